@@ -1,0 +1,66 @@
+#include "core/sample.h"
+
+#include <cmath>
+
+#include "core/monitor_state.h"
+
+int16_t GetPortValue(int32_t lParam) {
+  const uint16_t x = static_cast<uint16_t>(static_cast<uint32_t>(lParam) & 0xFFFFu);
+  return static_cast<int16_t>(x >> 6);
+}
+
+double CalcResistance(double Reading) {
+  const double q = CalibrateA / 100000;
+  const double r = 1 / q;
+  return r * Reading - 1000;
+}
+
+double CalcTemperature(double Resistance) {
+  // The original arithmetic library gave 0 for pow of a non-positive base
+  // with this exponent; glibc gives NaN or infinity, so we say 0 ourselves.
+  if (!(Resistance > 0)) return 0;
+  const double base_term = std::pow(B, Resistance);
+  const double power_term = std::pow(Resistance, C);
+  if (!std::isfinite(base_term) || !std::isfinite(power_term)) return 0;
+  const double t = A * base_term;
+  return t * power_term;
+}
+
+double CelsiusToFahrenheit(double Celsius) { return Celsius * 9 / 5 + 32; }
+
+int16_t TruncateTemperature(double Farenheit) {
+  // Converting a double outside the 64-bit range is undefined behaviour;
+  // such values cannot come from the model, but saturate rather than trap.
+  constexpr double kLimit = 9223372036854775807.0;
+  int64_t whole;
+  if (std::isnan(Farenheit)) {
+    whole = 0;
+  } else if (Farenheit >= kLimit) {
+    whole = INT64_MAX;
+  } else if (Farenheit <= -kLimit) {
+    whole = INT64_MIN;
+  } else {
+    whole = static_cast<int64_t>(Farenheit);
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(whole) & 0xFFFFu));
+}
+
+void SplitDigits(int16_t value, int16_t htovalue[3]) {
+  htovalue[0] = static_cast<int16_t>(value / 100);
+  htovalue[1] = static_cast<int16_t>(value / 10 - htovalue[0] * 10);
+  htovalue[2] = static_cast<int16_t>(value - htovalue[0] * 100 - htovalue[1] * 10);
+}
+
+bool ProcessSample(int32_t lParam, int16_t htovalue[3]) {
+  PortReading = GetPortValue(lParam);
+  if (CalibrateA == 0) {
+    htovalue[0] = htovalue[1] = htovalue[2] = kNoReadingDigit;
+    return false;
+  }
+  const double Resistance = CalcResistance(PortReading);
+  const double Celsius = CalcTemperature(Resistance);
+  const double Farenheit = CelsiusToFahrenheit(Celsius);
+  Temperature = TruncateTemperature(Farenheit);
+  SplitDigits(Temperature, htovalue);
+  return true;
+}

@@ -1,0 +1,5 @@
+// The multimedia services: joystick capture and wave sound.
+#pragma once
+
+#include "win16/mmsystem/joystick/joystick.h"
+#include "win16/mmsystem/wave/sound.h"

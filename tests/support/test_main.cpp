@@ -1,0 +1,19 @@
+// Entry point of every test binary: gives each run private settings and
+// runtime folders and the offscreen Qt platform before any test starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  static TempDir runtime_dir;
+  static TempDir config_dir;
+  setenv("XDG_RUNTIME_DIR", runtime_dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config_dir.path().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return RUN_ALL_TESTS();
+}
