@@ -1,4 +1,103 @@
-// Declarations of this service are added here as the program needs them.
+// USER: window classes, windows, the message queue and loop, timers,
+// message boxes and beeps. Only what the program calls is declared here.
 #pragma once
 
 #include "win16/types.h"
+
+// Messages.
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ERASEBKGND 0x0014
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+#define WM_SYSCOMMAND 0x0112
+#define WM_TIMER 0x0113
+#define WM_USER 0x0400
+
+// Window styles.
+#define WS_POPUP 0x80000000UL
+#define WS_VISIBLE 0x10000000UL
+#define WS_CAPTION 0x00C00000UL
+#define WS_SYSMENU 0x00080000UL
+#define WS_MINIMIZEBOX 0x00020000UL
+#define CW_USEDEFAULT (static_cast<int>(static_cast<int16_t>(0x8000)))
+
+// ShowWindow.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+
+// MessageBox and MessageBeep.
+#define MB_OK 0x0000
+#define MB_ICONHAND 0x0010
+#define MB_ICONEXCLAMATION 0x0030
+#define MB_ICONASTERISK 0x0040
+#define IDOK 1
+#define IDCANCEL 2
+
+// LoadCursor.
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT, DWORD);
+
+struct WNDCLASS {
+  UINT style;
+  WNDPROC lpfnWndProc;
+  int cbClsExtra;
+  int cbWndExtra;
+  HINSTANCE hInstance;
+  HICON hIcon;
+  HCURSOR hCursor;
+  HBRUSH hbrBackground;
+  LPCSTR lpszMenuName;
+  LPCSTR lpszClassName;
+};
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
+
+// Window classes and windows.
+BOOL RegisterClass(const WNDCLASS* lpWndClass);
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                  LPVOID lpParam);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+BOOL ShowWindow(HWND hwnd, int nCmdShow);
+void UpdateWindow(HWND hwnd);
+HWND SetActiveWindow(HWND hwnd);
+HICON LoadIcon(HINSTANCE hInstance, LPCSTR lpIconName);
+HCURSOR LoadCursor(HINSTANCE hInstance, LPCSTR lpCursorName);
+
+// The message queue. PostMessage may be called from any thread; everything
+// else belongs to the GUI thread.
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+BOOL GetMessage(MSG* lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+BOOL TranslateMessage(const MSG* lpMsg);
+LRESULT DispatchMessage(const MSG* lpMsg);
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostQuitMessage(int nExitCode);
+
+// Timers: WM_TIMER to the window, or a call of the timer procedure.
+UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hwnd, UINT nIDEvent);
+
+// Notices and beeps.
+int MessageBox(HWND hwnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+BOOL MessageBeep(UINT uType);

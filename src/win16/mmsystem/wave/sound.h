@@ -1,4 +1,16 @@
-// Declarations of this service are added here as the program needs them.
+// Wave sound: plays an in-memory RIFF WAVE image.
 #pragma once
 
 #include "win16/types.h"
+
+#define SND_SYNC 0x0000
+#define SND_ASYNC 0x0001
+#define SND_NODEFAULT 0x0002
+#define SND_MEMORY 0x0004
+#define SND_LOOP 0x0008
+#define SND_NOSTOP 0x0010
+
+// With SND_MEMORY, lpszSound points at a whole RIFF WAVE image. Without
+// SND_ASYNC the call returns when the sound has finished. (NULL, 0) stops
+// all sound.
+BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound);
