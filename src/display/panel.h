@@ -1,0 +1,36 @@
+// The control panel picture and the three-cell readout in its well: the
+// twelve bitmaps, the memory context they are copied from, and the copies
+// to the main window. Nothing here composes off screen: every copy goes
+// straight to the window.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/windows.h"
+
+// The panel picture, and the glyph for each digit 0..9 and for any digit
+// outside that range (the star).
+extern HBITMAP hPanelBitmap;
+extern HBITMAP hBitmap0, hBitmap1, hBitmap2, hBitmap3, hBitmap4;
+extern HBITMAP hBitmap5, hBitmap6, hBitmap7, hBitmap8, hBitmap9;
+extern HBITMAP hBitmapBlank;
+extern HDC hMemoryDC;       // source of every copy; null until CreatePanelDC
+extern HBITMAP hOldBitmap;  // the memory context's own bitmap, put back at the end
+extern HDC hdc;             // scratch: the window's context within one step
+extern BITMAP bm;           // scratch: size of the bitmap being copied
+
+// Left edge of each readout cell in the client area, and their common top.
+inline constexpr int xcoord[3] = {51, 69, 87};
+inline constexpr int kReadoutTop = 59;
+
+// Loads the panel ("ControlPanel") and the eleven glyphs from hInst.
+void LoadPanelBitmaps();
+// Makes hMemoryDC for hwnd's display with the panel selected into it.
+void CreatePanelDC(HWND hwnd);
+// Copies the whole panel to hwnd's client area, which also dims the readout.
+void PaintPanel(HWND hwnd);
+// Copies the glyphs for htovalue (hundreds, tens, ones) into the three
+// cells. Draws nothing before CreatePanelDC.
+void DrawReadout(HWND hwnd, const int16_t htovalue[3]);
+// Puts hOldBitmap back and deletes the twelve bitmaps and hMemoryDC.
+void DeletePanelObjects();

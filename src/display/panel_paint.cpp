@@ -1,0 +1,39 @@
+// The two kinds of copy to the window: the whole panel when the window is
+// uncovered, and three glyph cells per sample.
+#include "display/panel.h"
+
+namespace {
+
+// The glyph for one digit; anything outside 0..9, negative values included,
+// shows as the star.
+HBITMAP GlyphFor(int16_t digit) {
+  const HBITMAP digits[10] = {hBitmap0, hBitmap1, hBitmap2, hBitmap3, hBitmap4,
+                              hBitmap5, hBitmap6, hBitmap7, hBitmap8, hBitmap9};
+  return (digit >= 0 && digit <= 9) ? digits[digit] : hBitmapBlank;
+}
+
+}  // namespace
+
+void PaintPanel(HWND hwnd) {
+  if (hMemoryDC == nullptr) return;  // erased before creation has finished
+  GetObject(hPanelBitmap, sizeof(BITMAP), &bm);
+  // The memory context may still hold the last glyph drawn.
+  SelectObject(hMemoryDC, hPanelBitmap);
+  hdc = GetDC(hwnd);
+  BitBlt(hdc, 0, 0, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
+  ReleaseDC(hwnd, hdc);
+}
+
+void DrawReadout(HWND hwnd, const int16_t htovalue[3]) {
+  // Samples can arrive inside window creation, before there is anything to
+  // copy from; they change the state but show nothing.
+  if (hMemoryDC == nullptr) return;
+  for (int counter = 0; counter < 3; ++counter) {
+    const HBITMAP glyph = GlyphFor(htovalue[counter]);
+    GetObject(glyph, sizeof(BITMAP), &bm);
+    SelectObject(hMemoryDC, glyph);
+    hdc = GetDC(hwnd);
+    BitBlt(hdc, xcoord[counter], kReadoutTop, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, hdc);
+  }
+}

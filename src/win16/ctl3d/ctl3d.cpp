@@ -1,0 +1,18 @@
+// Ctl3dRegister, Ctl3dAutoSubclass. The 3-D look is Qt's own "Windows"
+// style, set for the whole application: every widget made afterwards,
+// dialogs included, takes it.
+#include "win16/ctl3d/ctl3d.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+constexpr const char* kThreeDStyle = "Windows";
+}
+
+BOOL Ctl3dRegister(HINSTANCE) { return TRUE; }
+
+BOOL Ctl3dAutoSubclass(HINSTANCE) {
+  return QApplication::setStyle(QString::fromLatin1(kThreeDStyle)) != nullptr ? TRUE : FALSE;
+}
