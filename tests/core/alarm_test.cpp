@@ -1,0 +1,336 @@
+#include "core/alarm.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/monitor_state.h"
+#include "core/sample.h"
+
+namespace {
+
+// Writes what the alarm did during one sample as words: "cue1", "cue2",
+// "exclamation", "hand", "activate", in call order.
+class RecordingEffects : public AlarmEffects {
+ public:
+  void PlayCue(int n) const override { Add("cue" + std::to_string(n)); }
+  void MessageBeep(uint16_t type) const override {
+    Add(type == kAlarmBeepWarning ? "exclamation" : type == kAlarmBeepAlarm ? "hand" : "beep?");
+  }
+  void SetActiveWindow() const override { Add("activate"); }
+
+  std::string Take() {
+    std::string s;
+    s.swap(events_);
+    return s;
+  }
+
+ private:
+  void Add(const std::string& word) const {
+    if (!events_.empty()) events_ += ' ';
+    events_ += word;
+  }
+  mutable std::string events_;
+};
+
+struct Step {
+  int16_t temperature;
+  const char* expected;                    // what this sample does, "" for nothing
+  std::function<void()> before = nullptr;  // a change of settings before the sample
+};
+
+struct Scenario {
+  const char* name;
+  std::function<void()> setup;
+  std::vector<Step> steps;
+};
+
+void Levels150And200() {
+  Level1 = 150;
+  Level2 = 200;
+}
+
+void RunScenarios(const std::vector<Scenario>& scenarios) {
+  for (const auto& sc : scenarios) {
+    SCOPED_TRACE(sc.name);
+    ResetMonitorState();
+    sc.setup();
+    RecordingEffects effects;
+    int index = 0;
+    for (const auto& step : sc.steps) {
+      SCOPED_TRACE("sample " + std::to_string(index++) + ": T=" + std::to_string(step.temperature));
+      if (step.before) step.before();
+      Temperature = step.temperature;
+      CheckAlarms(effects);
+      EXPECT_EQ(effects.Take(), step.expected);
+    }
+  }
+}
+
+TEST(AlarmTest, Level1FiresOnceAndRearmsBelowNinetyEightPercent) {
+  RunScenarios({
+      {"band entry, 147 keeps, 146 re-arms",
+       Levels150And200,
+       {{149, ""},
+        {150, "exclamation activate"},
+        {160, ""},
+        {170, ""},
+        {147, ""},
+        {146, ""},
+        {150, "exclamation activate"}}},
+      {"147 is not below 147",
+       Levels150And200,
+       {{150, "exclamation activate"}, {147, ""}, {150, ""}, {199, ""}}},
+      {"AlertLow off: sound only",
+       [] {
+         Levels150And200();
+         AlertLow = 0;
+       },
+       {{150, "exclamation"}, {146, ""}, {155, "exclamation"}}},
+      {"activation re-arms with the sound",
+       [] {
+         Levels150And200();
+         AlertLow = 0;
+       },
+       {{150, "exclamation"},
+        {151, "activate", [] { AlertLow = 1; }},
+        {152, ""},
+        {146, ""},
+        {150, "exclamation activate"}}},
+      {"wave cues",
+       [] {
+         Levels150And200();
+         UseWaveFile = 1;
+       },
+       {{150, "cue1 activate"}, {146, ""}, {199, "cue1 activate"}, {200, "cue2 activate"}}},
+  });
+}
+
+TEST(AlarmTest, Level2FiresOnceAndRearmsBelow196) {
+  RunScenarios({
+      {"after a Level 1 warning",
+       Levels150And200,
+       {{150, "exclamation activate"},
+        {200, "hand activate"},
+        {197, ""},
+        {200, ""},
+        {196, ""},
+        {200, ""},
+        {195, ""},
+        {200, "hand activate"},
+        {32767, ""}}},
+      {"AlertHigh off: sound only",
+       [] {
+         Levels150And200();
+         AlertHigh = 0;
+       },
+       {{200, "hand"}, {250, ""}, {195, "exclamation activate"}, {201, "hand"}}},
+      {"wave cue 2",
+       [] {
+         Levels150And200();
+         UseWaveFile = 1;
+       },
+       {{200, "cue2 activate"}, {200, ""}, {195, "cue1 activate"}, {200, "cue2 activate"}}},
+  });
+}
+
+TEST(AlarmTest, ContinuousRepeatsLevel2OnEverySample) {
+  RunScenarios({
+      {"beeps",
+       [] {
+         Levels150And200();
+         Continuous = 1;
+       },
+       {{150, "exclamation activate"},
+        {200, "hand activate"},
+        {200, "hand activate"},
+        {230, "hand activate"},
+        {199, ""},
+        {200, "hand activate"},
+        {140, ""},
+        {150, "exclamation activate"}}},
+      {"cues, no activation",
+       [] {
+         Levels150And200();
+         Continuous = 1;
+         AlertHigh = 0;
+         UseWaveFile = 1;
+       },
+       {{205, "cue2"}, {205, "cue2"}, {210, "cue2"}}},
+      {"switched off again",
+       [] {
+         Levels150And200();
+         Continuous = 1;
+       },
+       {{200, "hand activate"}, {200, "", [] { Continuous = 0; }}, {201, ""}}},
+  });
+}
+
+TEST(AlarmTest, JumpsAcrossTheBand) {
+  RunScenarios({
+      {"140, 210, 180: Level 2 only, then the Level 1 warning",
+       Levels150And200,
+       {{140, ""}, {210, "hand activate"}, {180, "exclamation activate"}, {185, ""}}},
+      {"fresh flags, 200 then 199",
+       Levels150And200,
+       {{200, "hand activate"}, {199, "exclamation activate"}}},
+      {"warning given before the jump: falling back is silent",
+       Levels150And200,
+       {{150, "exclamation activate"}, {210, "hand activate"}, {180, ""}}},
+      {"straight down from Level 2 re-arms both",
+       Levels150And200,
+       {{150, "exclamation activate"}, {200, "hand activate"}, {0, ""}, {200, "hand activate"}}},
+  });
+}
+
+TEST(AlarmTest, DisableAlarmSilencesButKeepsRearming) {
+  auto off = [] { DisableAlarm = 1; };
+  auto on = [] { DisableAlarm = 0; };
+  RunScenarios({
+      {"nothing while off",
+       [] {
+         Levels150And200();
+         Continuous = 1;
+         DisableAlarm = 1;
+       },
+       {{150, ""}, {200, ""}, {300, ""}, {180, ""}}},
+      {"re-arming while off",
+       Levels150And200,
+       {{150, "exclamation activate"},
+        {200, "hand activate"},
+        {146, "", off},
+        {150, "exclamation activate", on},  // re-armed at 146 while off
+        {200, "hand activate"}}},
+      {"re-enabled inside the band",
+       [] {
+         Levels150And200();
+         DisableAlarm = 1;
+       },
+       {{160, ""}, {160, "exclamation activate", on}, {160, ""}}},
+      {"re-enabled above Level 2, armed",
+       [] {
+         Levels150And200();
+         DisableAlarm = 1;
+       },
+       {{200, ""}, {200, "hand activate", on}, {200, ""}}},
+      {"re-enabled above Level 2, already given",
+       Levels150And200,
+       {{200, "hand activate"}, {200, "", off}, {200, "", on}}},
+      {"re-enabled above Level 2 with Continuous",
+       [] {
+         Levels150And200();
+         Continuous = 1;
+       },
+       {{200, "hand activate"}, {200, "", off}, {200, "hand activate", on}}},
+      {"any nonzero value is off",
+       [] {
+         Levels150And200();
+         DisableAlarm = 2;
+       },
+       {{150, ""}, {200, ""}, {200, "", [] { DisableAlarm = -1; }}, {200, "hand activate", on}}},
+  });
+}
+
+TEST(AlarmTest, FlagsOtherThanOneCountAsOff) {
+  RunScenarios({
+      {"UseWaveFile 2 beeps",
+       [] {
+         Levels150And200();
+         UseWaveFile = 2;
+       },
+       {{150, "exclamation activate"}, {200, "hand activate"}}},
+      {"UseWaveFile -1 beeps",
+       [] {
+         Levels150And200();
+         UseWaveFile = -1;
+       },
+       {{150, "exclamation activate"}, {200, "hand activate"}}},
+      {"AlertLow and AlertHigh 2 do not activate",
+       [] {
+         Levels150And200();
+         AlertLow = 2;
+         AlertHigh = 2;
+       },
+       {{150, "exclamation"}, {200, "hand"}}},
+      {"Continuous 2 does not repeat",
+       [] {
+         Levels150And200();
+         Continuous = 2;
+       },
+       {{200, "hand activate"}, {200, ""}}},
+  });
+}
+
+TEST(AlarmTest, NegativeLevelsUseTheFloatingPointRearmPoint) {
+  // At -10 the re-arm point is -9.8, so -10 itself re-arms and fires on every
+  // sample, while -9 fires once.
+  RunScenarios({
+      {"Level 1 at -10",
+       [] {
+         Level1 = -10;
+         Level2 = 10;
+       },
+       {{-10, "exclamation activate"}, {-10, "exclamation activate"}, {-9, ""}, {-9, ""}}},
+      {"Level 2 at -10",
+       [] {
+         Level1 = -20;
+         Level2 = -10;
+         AlertLow = 0;
+       },
+       {{-10, "hand activate"}, {-10, "hand activate"}, {-9, ""}}},
+  });
+}
+
+TEST(AlarmTest, ExtremeLevelsDoNotOverflow) {
+  RunScenarios({
+      {"Level 2 at the top of the range",
+       [] {
+         Level1 = 32000;
+         Level2 = 32767;
+         AlertLow = 0;
+       },
+       {{32767, "hand activate"}, {32112, "exclamation"}, {32111, ""}, {32767, "hand activate"}}},
+  });
+}
+
+TEST(AlarmTest, DefaultLevelsNeverFireForAnyReading) {
+  ResetMonitorState();
+  RecordingEffects effects;
+  int16_t digits[3];
+  for (int reading = 0; reading <= 1023; ++reading) {
+    ProcessSample(reading << 6, digits);
+    CheckAlarms(effects);
+  }
+  EXPECT_EQ(effects.Take(), "");
+  EXPECT_EQ(SentAlert, 0);
+  EXPECT_EQ(UserAlertedHigh, 0);
+}
+
+TEST(AlarmTest, FlagsAfterFiring) {
+  ResetMonitorState();
+  Levels150And200();
+  RecordingEffects effects;
+  Temperature = 150;
+  CheckAlarms(effects);
+  EXPECT_EQ(SentAlert, 1);
+  EXPECT_EQ(UserAlertedLow, 1);
+  EXPECT_EQ(UserAlertedHigh, 0);
+  Temperature = 200;
+  CheckAlarms(effects);
+  EXPECT_EQ(SentAlert, 1);  // Level 2 leaves the Level 1 flags alone
+  EXPECT_EQ(UserAlertedLow, 1);
+  EXPECT_EQ(UserAlertedHigh, 1);
+  Temperature = 195;
+  DisableAlarm = 1;
+  CheckAlarms(effects);
+  EXPECT_EQ(UserAlertedHigh, 0);
+  EXPECT_EQ(SentAlert, 1);
+  Temperature = 146;
+  CheckAlarms(effects);
+  EXPECT_EQ(SentAlert, 0);
+  EXPECT_EQ(UserAlertedLow, 0);
+}
+
+}  // namespace
