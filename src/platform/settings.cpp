@@ -1,0 +1,47 @@
+#include "platform/settings.h"
+
+#include <cstdio>
+
+#include "core/monitor_state.h"
+#include "win16/kernel/profile.h"
+
+char szIniFile[100];  // "alarm.ini", from string 19
+
+const char szTempSection[sizeof("Temperature")] = "Temperature";  // levels and calibration
+const char szSettings[sizeof("Settings")] = "Settings";           // alarm options
+const char szCalibrateName[sizeof("Calibrate")] = "Calibrate";    // CalibrateA
+const char szNormalName[sizeof("Normal")] = "Normal";             // Normal
+const char szLevel1Name[sizeof("Level 1")] = "Level 1";           // Level1
+const char szLevel2Name[sizeof("Level 2")] = "Level 2";           // Level2
+const char szWave[sizeof("Wave")] = "Wave";                       // UseWaveFile
+const char szIntLevel1[sizeof("Interrupt Level 1")] = "Interrupt Level 1";  // AlertLow
+const char szIntLevel2[sizeof("Interrupt Level 2")] = "Interrupt Level 2";  // AlertHigh
+const char szContinuous[sizeof("Continuous")] = "Continuous";               // Continuous
+
+namespace {
+
+// A stored value's 16 bits in a signed variable: 65535 reads back as -1.
+int16_t ReadSigned(LPCSTR szSection, LPCSTR szKey, int nDefault) {
+  return static_cast<int16_t>(GetPrivateProfileInt(szSection, szKey, nDefault, szIniFile));
+}
+
+}  // namespace
+
+void LoadSettings() {
+  CalibrateA = static_cast<double>(
+      static_cast<WORD>(GetPrivateProfileInt(szTempSection, szCalibrateName, 500, szIniFile)));
+  Normal = ReadSigned(szTempSection, szNormalName, 999);
+  Level1 = ReadSigned(szTempSection, szLevel1Name, 999);
+  Level2 = ReadSigned(szTempSection, szLevel2Name, 999);
+  UseWaveFile = ReadSigned(szSettings, szWave, 0);
+  AlertLow = ReadSigned(szSettings, szIntLevel1, 1);
+  AlertHigh = ReadSigned(szSettings, szIntLevel2, 1);
+  Continuous = ReadSigned(szSettings, szContinuous, 0);
+}
+
+void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i) {
+  char achBuf[40];
+  // "%u" of the 16-bit value: a negative one is stored as value + 65536.
+  std::snprintf(achBuf, sizeof achBuf, "%u", static_cast<unsigned>(static_cast<WORD>(i)));
+  WritePrivateProfileString(szSection, szKey, achBuf, szIniFile);
+}

@@ -1,0 +1,186 @@
+#include "win16/kernel/profile_file.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+
+namespace {
+
+constexpr int kMaxSymlinkHops = 40;
+constexpr int kTempNameAttempts = 16;
+constexpr const char* kTempSuffix = ".tmp";
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now, reporting the error a deferred write may only show here.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The file a chain of symlinks ends at, existing or not, so the link itself
+// is never replaced by a plain file. Nothing for a loop.
+std::optional<std::string> FollowSymlinks(std::string path) {
+  for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    if (n < 0) return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
+    if (static_cast<size_t>(n) == sizeof target) return std::nullopt;
+    std::string next(target, static_cast<size_t>(n));
+    path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+  }
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool HasNoWriteBit(const struct stat& st) { return (st.st_mode & 0222) == 0; }
+
+// ".alarm.ini.<pid>-<n>.tmp": hidden, and naming its writer, so a later
+// write can tell a leftover of a killed process from one still in use.
+std::string TempNameFor(const std::string& base, unsigned n) {
+  return "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(n) + kTempSuffix;
+}
+
+// Temporary files whose writer died before renaming them.
+void RemoveLeftoverTemps(const std::string& dir, const std::string& base) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  const std::string prefix = "." + base + ".";
+  while (const dirent* entry = readdir(d)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix) || !name.ends_with(kTempSuffix)) continue;
+    const std::string pid_text(name.substr(prefix.size()));
+    char* end = nullptr;
+    const long pid = strtol(pid_text.c_str(), &end, 10);
+    if (end == pid_text.c_str() || *end != '-' || pid <= 0 || pid == getpid()) continue;
+    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      unlinkat(dirfd(d), entry->d_name, 0);
+    }
+  }
+  closedir(d);
+}
+
+}  // namespace
+
+ProfileRead ReadProfileText(const std::string& path, std::string& text) {
+  text.clear();
+  // Non-blocking, so a FIFO at the path cannot hold the reader up.
+  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnusable;
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<unsigned long long>(st.st_size) > kMaxProfileBytes) {
+    return ProfileRead::kUnusable;
+  }
+  text.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  bool failed = false;
+  // The file may change size while it is read: stop at its end or the limit.
+  for (;;) {
+    if (got == text.size()) {
+      if (got > kMaxProfileBytes) {
+        failed = true;
+        break;
+      }
+      text.resize(got + 4096);
+    }
+    const ssize_t n = read(fd.get(), text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (failed) {
+    text.clear();
+    return ProfileRead::kUnusable;
+  }
+  text.resize(got);
+  return ProfileRead::kOk;
+}
+
+bool ReplaceProfileText(const std::string& path, std::initializer_list<std::string_view> pieces) {
+  const std::optional<std::string> target = FollowSymlinks(path);
+  if (!target) return false;
+  const std::string dir = DirectoryOf(*target);
+  const std::string base = BaseNameOf(*target);
+
+  struct stat dir_st;
+  if (stat(dir.c_str(), &dir_st) != 0 || !S_ISDIR(dir_st.st_mode) || HasNoWriteBit(dir_st)) {
+    return false;
+  }
+  struct stat old_st;
+  const bool replacing = lstat(target->c_str(), &old_st) == 0;
+  if (replacing && (!S_ISREG(old_st.st_mode) || HasNoWriteBit(old_st))) return false;
+
+  Fd dir_fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.get() < 0) return false;
+  RemoveLeftoverTemps(dir, base);
+
+  static std::atomic<unsigned> temp_counter{0};
+  std::string temp_name;
+  int raw_fd = -1;
+  for (int attempt = 0; attempt < kTempNameAttempts && raw_fd < 0; ++attempt) {
+    temp_name = TempNameFor(base, temp_counter++);
+    raw_fd = openat(dir_fd.get(), temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (raw_fd < 0 && errno != EEXIST) return false;
+  }
+  if (raw_fd < 0) return false;
+  Fd temp(raw_fd);
+
+  bool ok = true;
+  if (replacing) {
+    // Owner first: changing it may clear set-id bits the mode then restores.
+    if (old_st.st_uid != geteuid() || old_st.st_gid != getegid()) {
+      (void)fchown(temp.get(), old_st.st_uid, old_st.st_gid);
+    }
+    ok = fchmod(temp.get(), old_st.st_mode & 07777) == 0;
+  }
+  for (std::string_view piece : pieces) ok = ok && WriteAll(temp.get(), piece);
+  ok = ok && fsync(temp.get()) == 0;
+  ok = temp.Close() && ok;
+  ok = ok && renameat(dir_fd.get(), temp_name.c_str(), dir_fd.get(), base.c_str()) == 0;
+  if (!ok) {
+    unlinkat(dir_fd.get(), temp_name.c_str(), 0);
+    return false;
+  }
+  return fsync(dir_fd.get()) == 0;
+}
