@@ -10,9 +10,16 @@
 #define RT_DIALOG MAKEINTRESOURCE(5)
 #define RT_STRING MAKEINTRESOURCE(6)
 
+// Copies string uID into lpBuffer, at most nBufferMax - 1 bytes and a zero;
+// returns the bytes copied, 0 (and an empty buffer) when there is no such string.
 int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax);
+// Name and type: MAKEINTRESOURCE numbers, strings (any case) or "#nnn".
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType);
+// The same handle each time for one resource; every load needs a FreeResource.
 HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo);
+// The resource's first byte, valid until the matching GlobalUnlock. Read only.
 void* LockResource(HGLOBAL hResData);
+// Nonzero while the resource stays locked, FALSE once the last lock is gone.
 BOOL GlobalUnlock(HGLOBAL hMem);
+// FALSE on success, as on the original platform.
 BOOL FreeResource(HGLOBAL hResData);

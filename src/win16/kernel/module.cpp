@@ -1,0 +1,60 @@
+// Implements: win16::RegisterModule and the module records behind instance
+// and resource handles.
+#include "win16/kernel/module.h"
+
+#include <functional>
+
+#include "win16/kernel/module_registry.h"
+
+namespace win16 {
+
+namespace {
+
+// Records are never removed, so handles stay valid for the whole run.
+std::vector<std::unique_ptr<Module>>& Modules() {
+  static std::vector<std::unique_ptr<Module>> modules;
+  return modules;
+}
+
+bool Holds(const std::vector<LoadedResource>& loaded, const LoadedResource* record) {
+  if (loaded.empty()) return false;
+  std::less<const LoadedResource*> before;
+  return !before(record, loaded.data()) && before(record, loaded.data() + loaded.size());
+}
+
+}  // namespace
+
+std::mutex& ModuleMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+HINSTANCE RegisterModule(const ResourceDirectory& resources) {
+  std::lock_guard lock(ModuleMutex());
+  for (const auto& module : Modules()) {
+    if (module->directory == &resources) return reinterpret_cast<HINSTANCE>(module.get());
+  }
+  auto module = std::make_unique<Module>();
+  module->directory = &resources;
+  module->loaded.reserve(resources.entries.size());
+  for (const ResourceEntry& entry : resources.entries) module->loaded.push_back({&entry});
+  Modules().push_back(std::move(module));
+  return reinterpret_cast<HINSTANCE>(Modules().back().get());
+}
+
+Module* FindModule(HINSTANCE instance) {
+  for (const auto& module : Modules()) {
+    if (reinterpret_cast<HINSTANCE>(module.get()) == instance) return module.get();
+  }
+  return nullptr;
+}
+
+Module* FindModuleOfHandle(HGLOBAL handle) {
+  auto* record = reinterpret_cast<const LoadedResource*>(handle);
+  for (const auto& module : Modules()) {
+    if (Holds(module->loaded, record)) return module.get();
+  }
+  return nullptr;
+}
+
+}  // namespace win16

@@ -1,0 +1,47 @@
+// Lookups of compiled resources for the stand-in's own services (LoadBitmap,
+// LoadIcon, DialogBox, ...) and for tests, and the balance of the program's
+// resource handles. Not for the program, which goes through resource.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "win16/kernel/resource_table.h"
+#include "win16/types.h"
+
+namespace win16 {
+
+// The entry of `instance`'s resources with this name and type, or null.
+// Each of `name` and `type` is a MAKEINTRESOURCE number, a string (compared
+// without regard to ASCII case) or "#nnn", which means the number nnn.
+const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR type);
+
+// The bytes of that resource, or an empty span when there is none. The
+// bytes are constant and live as long as the program.
+std::span<const uint8_t> FindResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type);
+
+// The string `id` of `instance`'s string table, or null.
+const StringResource* FindStringResource(HINSTANCE instance, UINT id);
+
+// How many of `instance`'s resources are loaded (LoadResource not yet
+// matched by FreeResource) and how many locks are held (LockResource not yet
+// matched by GlobalUnlock). Both are 0 once a program has released all.
+struct ResourceUsage {
+  int loaded = 0;
+  int locks = 0;
+};
+ResourceUsage GetResourceUsage(HINSTANCE instance);
+
+// Misuses seen so far in this process: unlocking what is not locked, freeing
+// twice or while locked, locking a freed resource, a handle that is no
+// resource handle. Each is reported on stderr and the call fails; in debug
+// builds the process then aborts, so the fault is found where it happens.
+int ResourceMisuses();
+
+#ifdef NDEBUG
+inline constexpr bool kResourceMisuseAborts = false;
+#else
+inline constexpr bool kResourceMisuseAborts = true;
+#endif
+
+}  // namespace win16

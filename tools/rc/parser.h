@@ -1,0 +1,29 @@
+// Reads a resource script in the classic syntax into a Script.
+//
+// Understood now: STRINGTABLE blocks; file resources BITMAP, ICON, RCDATA
+// and user-defined types (name TYPE [options] "file"); the memory options
+// MOVEABLE FIXED PURE IMPURE PRELOAD LOADONCALL DISCARDABLE; "#define NAME
+// number"; // and /* */ comments. Names and types are numbers, identifiers
+// or strings. Fails with a ScriptError naming the line.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "script.h"
+
+namespace rc {
+
+// Reads a file the script refers to; nullopt (with `why` set) when it cannot.
+using FileReader = std::function<std::optional<std::vector<uint8_t>>(
+    const std::filesystem::path& path, std::string* why)>;
+
+// `folder` is the script's own folder: file names are relative to it and may
+// not leave it.
+Script ParseScript(std::string_view source, const std::filesystem::path& folder,
+                   const FileReader& read_file);
+
+}  // namespace rc
