@@ -1,0 +1,46 @@
+// The interface every joystick driver implements, and the position it
+// reports. Internal to the joystick service; the program never sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "win16/types.h"
+
+namespace win16 {
+
+// One report of joystick 1, on the scale MM_JOY1MOVE carries.
+struct JoyPosition {
+  WORD x = 0x8000;   // 0..65535, rising with the sensor's resistance
+  WORD y = 0x8000;   // 0..65535; centred when the source has no Y axis
+  WORD buttons = 0;  // bit n set while button n+1 is down (buttons 1..4)
+
+  bool operator==(const JoyPosition&) const = default;
+};
+
+// A source of positions for one capture. The capture creates it, calls Open
+// once, then Poll at every tick of its poll thread, and destroys it after
+// that thread has been joined. A driver owns whatever threads it starts and
+// joins them in its destructor.
+class JoystickDriver {
+ public:
+  virtual ~JoystickDriver() = default;
+
+  // Connects to the source. On failure returns false and sets *why to one
+  // line for the user saying what is wrong; the driver is then destroyed
+  // without a single Poll. Runs on the capturing (GUI) thread, so it may
+  // look at the source but must not wait for it.
+  virtual bool Open(std::string* why) = 0;
+
+  // The latest position, or nullopt while none is known (nothing read yet,
+  // the source gone). Runs on the poll thread at every tick and must return
+  // well within the poll period: never block on the device, never touch the
+  // message queue. A position must come from the source, never be made up.
+  virtual std::optional<JoyPosition> Poll() = 0;
+
+  // True for a driver whose polls the test drives itself, one at a time,
+  // through the driver's test API; the capture then starts no poll thread.
+  virtual bool PolledByTest() const { return false; }
+};
+
+}  // namespace win16

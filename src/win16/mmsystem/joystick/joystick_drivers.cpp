@@ -1,0 +1,113 @@
+// The registration table: the one place that knows every driver, and the
+// only one in the service with conditional compilation.
+#include "win16/mmsystem/joystick/joystick_drivers.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/mmsystem/joystick/sim/sim_sensor.h"
+#if defined(__linux__)
+#include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_driver.h"
+#include "win16/mmsystem/joystick/linux_js/linux_js_driver.h"
+#endif
+
+namespace win16 {
+
+namespace {
+
+// Device numbers an empty request tries, js0 upwards.
+constexpr int kJoystickDevicesToTry = 16;
+
+using JoystickOpener = std::unique_ptr<JoystickDriver> (*)(const JoystickChoice&, std::string*);
+
+struct JoystickBootstrap {
+  const char* name;  // the THERMEON_JOYSTICK value; null: any other value, a device path
+  bool automatic;    // tried, in table order, when THERMEON_JOYSTICK is empty
+  JoystickOpener open;
+};
+
+std::unique_ptr<JoystickDriver> JoystickOpened(std::unique_ptr<JoystickDriver> driver,
+                                               std::string* why) {
+  if (!driver->Open(why)) return nullptr;
+  return driver;
+}
+
+#if defined(__linux__)
+std::unique_ptr<JoystickDriver> JoystickOpenDevice(const JoystickChoice& choice, std::string* why) {
+  if (!choice.requested.empty()) return JoystickOpened(LinuxJsCreate(choice.requested), why);
+  for (int i = 0; i < kJoystickDevicesToTry; ++i) {
+    std::filesystem::path path = choice.device_dir / ("js" + std::to_string(i));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) continue;
+    if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) return driver;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<JoystickDriver> JoystickOpenCpuSensor(const JoystickChoice& choice,
+                                                      std::string* why) {
+  return JoystickOpened(CpuSensorCreate(choice.sysfs_root), why);
+}
+#endif
+
+std::unique_ptr<JoystickDriver> JoystickOpenSim(const JoystickChoice&, std::string* why) {
+  return JoystickOpened(SimCreate(), why);
+}
+
+std::unique_ptr<JoystickDriver> JoystickOpenNone(const JoystickChoice&, std::string* why) {
+  *why = "THERMEON_JOYSTICK is none: no sensor";
+  return nullptr;
+}
+
+// Joystick devices come before the CPU sensor when nothing is requested: a
+// real thermistor on the game port beats the processor's own sensor.
+const JoystickBootstrap kJoystickDrivers[] = {
+#if defined(__linux__)
+    {nullptr, true, JoystickOpenDevice},
+    {"cpu", true, JoystickOpenCpuSensor},
+#endif
+    {"sim", false, JoystickOpenSim},
+    {"none", false, JoystickOpenNone},
+};
+
+std::unique_ptr<JoystickDriver> JoystickOpenFirstAvailable(const JoystickChoice& choice,
+                                                           std::string* why) {
+  for (const JoystickBootstrap& entry : kJoystickDrivers) {
+    if (!entry.automatic) continue;
+    std::string ignored;  // an absent candidate is no news; the summary below is
+    if (auto driver = entry.open(choice, &ignored)) return driver;
+  }
+  *why = "no joystick device in " + choice.device_dir.string() +
+         " and no CPU temperature sensor under " + choice.sysfs_root.string() +
+         "; set THERMEON_JOYSTICK to a device path, cpu or sim";
+  return nullptr;
+}
+
+}  // namespace
+
+JoystickChoice JoystickChoiceFromEnvironment() {
+  JoystickChoice choice;
+  if (const char* requested = std::getenv("THERMEON_JOYSTICK")) choice.requested = requested;
+  if (const char* root = std::getenv("THERMEON_SYSFS_ROOT"); root && *root)
+    choice.sysfs_root = root;
+  return choice;
+}
+
+std::unique_ptr<JoystickDriver> JoystickOpenDriver(const JoystickChoice& choice, std::string* why) {
+  if (ScriptedJoystickInstalled()) return JoystickOpened(ScriptedJoystickCreate(), why);
+  if (choice.requested.empty()) return JoystickOpenFirstAvailable(choice, why);
+  const JoystickBootstrap* device_path = nullptr;
+  for (const JoystickBootstrap& entry : kJoystickDrivers) {
+    if (entry.name == nullptr) {
+      device_path = &entry;
+    } else if (choice.requested == entry.name) {
+      return entry.open(choice, why);
+    }
+  }
+  if (device_path) return device_path->open(choice, why);
+  *why = "THERMEON_JOYSTICK=" + choice.requested + " names no joystick driver";
+  return nullptr;
+}
+
+}  // namespace win16

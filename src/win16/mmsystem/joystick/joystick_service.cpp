@@ -1,0 +1,74 @@
+// Implements joySetCapture and joyReleaseCapture, and the scripted driver's
+// synchronous poll. One capture at a time, as there is one joystick 1.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "win16/mmsystem/joystick/joystick.h"
+#include "win16/mmsystem/joystick/joystick_capture.h"
+#include "win16/mmsystem/joystick/joystick_drivers.h"
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/user.h"
+
+namespace win16 {
+namespace {
+
+class JoystickQueuePoster final : public JoyMessagePoster {
+ public:
+  int PendingCount(HWND hwnd, UINT msg) override { return PendingMessageCount(hwnd, msg); }
+  void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
+    PostMessage(hwnd, msg, wParam, lParam);
+  }
+};
+
+JoystickQueuePoster g_joystick_poster;
+std::mutex g_joystick_mutex;                          // guards g_joystick_capture
+std::unique_ptr<JoystickCapture> g_joystick_capture;  // joystick 1's capture, if any
+
+}  // namespace
+
+bool ScriptedJoystickPoll() {
+  std::lock_guard lock(g_joystick_mutex);
+  return g_joystick_capture && g_joystick_capture->PollOnce();
+}
+
+bool ScriptedJoystickCaptured() {
+  std::lock_guard lock(g_joystick_mutex);
+  return g_joystick_capture != nullptr;
+}
+
+}  // namespace win16
+
+UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged) {
+  using namespace win16;
+  if (uJoyID != JOYSTICKID1 || !IsWindow(hwnd)) return JOYERR_PARMS;
+  std::lock_guard lock(g_joystick_mutex);
+  if (g_joystick_capture) return JOYERR_NOCANDO;
+  std::string why;
+  std::unique_ptr<JoystickDriver> driver =
+      JoystickOpenDriver(JoystickChoiceFromEnvironment(), &why);
+  if (!driver) {
+    std::fprintf(stderr, "thermeon: %s\n", why.c_str());
+    return JOYERR_UNPLUGGED;
+  }
+  std::chrono::milliseconds period =
+      std::max(std::chrono::milliseconds(uPeriod), kShortestJoyPeriod);
+  g_joystick_capture = std::make_unique<JoystickCapture>(std::move(driver), g_joystick_poster, hwnd,
+                                                         period, fChanged != FALSE);
+  g_joystick_capture->Start();
+  return JOYERR_NOERROR;
+}
+
+UINT joyReleaseCapture(UINT uJoyID) {
+  using namespace win16;
+  if (uJoyID != JOYSTICKID1) return JOYERR_PARMS;
+  std::unique_ptr<JoystickCapture> released;
+  {
+    std::lock_guard lock(g_joystick_mutex);
+    released = std::move(g_joystick_capture);
+  }
+  released.reset();  // joins the poll thread, outside the lock
+  return JOYERR_NOERROR;
+}
