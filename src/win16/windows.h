@@ -1,6 +1,7 @@
 // The services of the 16-bit Windows stand-in that the program includes:
 // USER (windows, messages, dialogs), GDI (bitmaps, device contexts) and
-// KERNEL (resources, profile files). Sound and the joystick: mmsystem.h.
+// KERNEL (resources, profile files), and the entry point WinMain. Sound and
+// the joystick: mmsystem.h.
 #pragma once
 
 #include "win16/types.h"
@@ -8,3 +9,4 @@
 #include "win16/gdi/gdi.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/profile.h"
+#include "win16/winmain.h"

@@ -30,6 +30,9 @@
 #define WS_MINIMIZEBOX 0x00020000UL
 #define CW_USEDEFAULT (static_cast<int>(static_cast<int16_t>(0x8000)))
 
+// WM_SYSCOMMAND.
+#define SC_CLOSE 0xF060
+
 // ShowWindow.
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1

@@ -1,0 +1,38 @@
+// The stand-in's main(): connects to the desktop, finds out whether another
+// copy runs, registers the program's compiled resources and calls WinMain.
+// Kept in its own library (win16_main) so tests, which have their own
+// main(), can link everything else.
+#include <QApplication>
+#include <QFileInfo>
+#include <string>
+
+#include "win16/kernel/module.h"
+#include "win16/kernel/single_instance.h"
+#include "win16/user/application.h"
+#include "win16/user/user.h"
+#include "win16/winmain.h"
+
+namespace {
+
+// What hPrevInstance points at when another copy runs: only its being
+// nonzero means anything, as the other copy's instance is not ours to use.
+char other_copy;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  win16::PrepareApplication();
+  QApplication app(argc, argv);
+  const std::string program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+  HINSTANCE previous = win16::AcquireSingleInstanceLock(program.c_str())
+                           ? nullptr
+                           : reinterpret_cast<HINSTANCE>(&other_copy);
+  HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
+
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  return WinMain(instance, previous, command_line.data(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,112 @@
+// Implements PostMessage, PostQuitMessage, GetMessage, TranslateMessage,
+// DispatchMessage and win16::PendingMessageCount, and the modal loop.
+//
+// Between messages Qt's own events are processed, so widgets paint and Qt
+// timers fire; while there is nothing to take, the GUI thread sleeps in Qt's
+// event dispatcher, and a post (from any thread) wakes it.
+#include "win16/user/message_queue.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <chrono>
+
+#include "win16/user/application.h"
+#include "win16/user/message_loop.h"
+#include "win16/user/posted_queue.h"
+#include "win16/user/timers.h"
+#include "win16/user/window.h"
+
+namespace win16 {
+
+namespace {
+
+// Milliseconds on a steady clock, wrapping like the original tick count.
+DWORD TickCount() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+enum class Got { kMessage, kQuit, kStopped };
+
+// The one loop behind GetMessage and the modal loops. `stop`, when given,
+// ends the wait as soon as it turns true.
+Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
+  EnsureApplication();
+  PostedQueue& queue = PostedQueue::Instance();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (stop != nullptr && *stop) return Got::kStopped;
+    if (queue.Take(filter, out)) return out->message == WM_QUIT ? Got::kQuit : Got::kMessage;
+    int code = 0;
+    if (queue.TakeQuit(filter, &code)) {
+      *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(code), 0, TickCount(), {0, 0}};
+      return Got::kQuit;
+    }
+    if (TakeDueTimer(filter, TickCount(), out)) return Got::kMessage;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (queue.ArmWakeUp(dispatcher, filter)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      queue.DisarmWakeUp();
+    }
+  }
+}
+
+}  // namespace
+
+int PendingMessageCount(HWND hwnd, UINT msg) { return PostedQueue::Instance().Count(hwnd, msg); }
+
+bool RunModalLoop(const bool& done) {
+  MSG msg;
+  while (!done) {
+    switch (WaitForMessage(&msg, MessageFilter{nullptr, 0, 0}, &done)) {
+      case Got::kStopped:
+        return true;
+      case Got::kQuit:
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      case Got::kMessage:
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        break;
+    }
+  }
+  return true;
+}
+
+}  // namespace win16
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return win16::PostedQueue::Instance().Post(
+             MSG{hwnd, msg, wParam, lParam, win16::TickCount(), {0, 0}})
+             ? TRUE
+             : FALSE;
+}
+
+void PostQuitMessage(int nExitCode) { win16::PostedQueue::Instance().RequestQuit(nExitCode); }
+
+BOOL GetMessage(MSG* lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+  if (lpMsg == nullptr) return -1;  // as the original platform reports a bad argument
+  const win16::MessageFilter filter{hwnd, wMsgFilterMin, wMsgFilterMax};
+  return win16::WaitForMessage(lpMsg, filter, nullptr) == win16::Got::kQuit ? FALSE : TRUE;
+}
+
+BOOL TranslateMessage(const MSG* lpMsg) {
+  // Keys reach the stand-in's widgets through Qt, already as characters; no
+  // key-down message ever enters this queue, so there is nothing to turn
+  // into WM_CHAR.
+  return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* lpMsg) {
+  if (lpMsg == nullptr) return 0;
+  if (lpMsg->message == WM_TIMER) {
+    if (TIMERPROC proc = win16::FindTimerProc(lpMsg->hwnd, static_cast<UINT>(lpMsg->wParam))) {
+      proc(lpMsg->hwnd, WM_TIMER, static_cast<UINT>(lpMsg->wParam), lpMsg->time);
+      return 0;
+    }
+  }
+  auto window = win16::LookUpWindow(lpMsg->hwnd);
+  if (window == nullptr) return 0;  // a message left behind by a destroyed window
+  return win16::CallWindowProcedure(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+}

@@ -1,0 +1,105 @@
+#include "win16/user/posted_queue.h"
+
+#include <QAbstractEventDispatcher>
+#include <algorithm>
+
+namespace win16 {
+
+bool MessageFilter::AdmitsMessage(UINT message) const {
+  return (min == 0 && max == 0) || (message >= min && message <= max);
+}
+
+bool MessageFilter::Admits(const MSG& msg) const {
+  return (hwnd == nullptr || msg.hwnd == hwnd) && AdmitsMessage(msg.message);
+}
+
+PostedQueue& PostedQueue::Instance() {
+  static PostedQueue queue;
+  return queue;
+}
+
+bool PostedQueue::Post(const MSG& msg) {
+  std::lock_guard lock(mutex_);
+  if (size_ == kCapacity) return false;
+  if (msg.hwnd != nullptr &&
+      std::find(live_windows_.begin(), live_windows_.end(), msg.hwnd) == live_windows_.end()) {
+    return false;
+  }
+  ring_[(head_ + size_) % kCapacity] = msg;
+  ++size_;
+  if (waiting_ != nullptr) waiting_->wakeUp();
+  return true;
+}
+
+bool PostedQueue::Take(const MessageFilter& filter, MSG* out) {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (!filter.Admits(At(i))) continue;
+    *out = At(i);
+    // Close the gap; messages behind it keep their order.
+    for (std::size_t j = i; j > 0; --j) {
+      ring_[(head_ + j) % kCapacity] = ring_[(head_ + j - 1) % kCapacity];
+    }
+    head_ = (head_ + 1) % kCapacity;
+    --size_;
+    return true;
+  }
+  return false;
+}
+
+int PostedQueue::Count(HWND hwnd, UINT message) const {
+  std::lock_guard lock(mutex_);
+  int count = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (At(i).hwnd == hwnd && At(i).message == message) ++count;
+  }
+  return count;
+}
+
+void PostedQueue::RequestQuit(int code) {
+  std::lock_guard lock(mutex_);
+  quit_requested_ = true;
+  quit_code_ = code;
+  if (waiting_ != nullptr) waiting_->wakeUp();
+}
+
+bool PostedQueue::TakeQuit(const MessageFilter& filter, int* code) {
+  std::lock_guard lock(mutex_);
+  if (!quit_requested_ || !filter.AdmitsMessage(WM_QUIT)) return false;
+  quit_requested_ = false;
+  *code = quit_code_;
+  return true;
+}
+
+void PostedQueue::AddWindow(HWND hwnd) {
+  std::lock_guard lock(mutex_);
+  live_windows_.push_back(hwnd);
+}
+
+void PostedQueue::RemoveWindow(HWND hwnd) {
+  std::lock_guard lock(mutex_);
+  live_windows_.erase(std::remove(live_windows_.begin(), live_windows_.end(), hwnd),
+                      live_windows_.end());
+}
+
+bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
+  if (quit_requested_ && filter.AdmitsMessage(WM_QUIT)) return true;
+  for (std::size_t i = 0; i < size_; ++i) {
+    if (filter.Admits(At(i))) return true;
+  }
+  return false;
+}
+
+bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher, const MessageFilter& filter) {
+  std::lock_guard lock(mutex_);
+  if (HasMatchLocked(filter)) return false;
+  waiting_ = dispatcher;
+  return true;
+}
+
+void PostedQueue::DisarmWakeUp() {
+  std::lock_guard lock(mutex_);
+  waiting_ = nullptr;
+}
+
+}  // namespace win16

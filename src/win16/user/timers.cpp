@@ -1,0 +1,107 @@
+// Implements SetTimer and KillTimer over Qt timers: a Qt timer only marks
+// its timer due, and GetMessage turns that into WM_TIMER.
+#include "win16/user/timers.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "win16/user/application.h"
+#include "win16/user/window.h"
+
+namespace win16 {
+
+namespace {
+
+// The original platform's timers ticked no faster than this.
+constexpr UINT kShortestPeriodMs = 10;
+
+struct Timer {
+  HWND hwnd = nullptr;
+  UINT id = 0;
+  TIMERPROC proc = nullptr;
+  bool due = false;
+  QTimer qt;
+};
+
+std::vector<std::unique_ptr<Timer>>& Timers() {
+  static std::vector<std::unique_ptr<Timer>> timers;
+  return timers;
+}
+
+Timer* Find(HWND hwnd, UINT id) {
+  for (auto& t : Timers()) {
+    if (t->hwnd == hwnd && t->id == id) return t.get();
+  }
+  return nullptr;
+}
+
+// A timer without a window gets an id no other such timer has.
+UINT FreeThreadTimerId() {
+  UINT id = 1;
+  while (Find(nullptr, id) != nullptr) ++id;
+  return id;
+}
+
+}  // namespace
+
+bool TakeDueTimer(const MessageFilter& filter, DWORD time, MSG* out) {
+  if (!filter.AdmitsMessage(WM_TIMER)) return false;
+  for (auto& t : Timers()) {
+    if (!t->due || (filter.hwnd != nullptr && filter.hwnd != t->hwnd)) continue;
+    t->due = false;
+    // lParam cannot hold a procedure pointer here; DispatchMessage looks the
+    // procedure up instead.
+    *out = MSG{t->hwnd, WM_TIMER, static_cast<WPARAM>(t->id), 0, time, {0, 0}};
+    return true;
+  }
+  return false;
+}
+
+TIMERPROC FindTimerProc(HWND hwnd, UINT id) {
+  Timer* t = Find(hwnd, id);
+  return t != nullptr ? t->proc : nullptr;
+}
+
+void KillWindowTimers(HWND hwnd) {
+  auto& timers = Timers();
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [hwnd](const auto& t) { return t->hwnd == hwnd; }),
+               timers.end());
+}
+
+}  // namespace win16
+
+UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  win16::EnsureApplication();
+  if (hwnd != nullptr && !IsWindow(hwnd)) return 0;
+  UINT id = nIDEvent;
+  win16::Timer* timer = win16::Find(hwnd, id);
+  if (timer == nullptr) {
+    if (hwnd == nullptr) id = win16::FreeThreadTimerId();
+    auto t = std::make_unique<win16::Timer>();
+    t->hwnd = hwnd;
+    t->id = id;
+    timer = t.get();
+    QObject::connect(&timer->qt, &QTimer::timeout, [timer] { timer->due = true; });
+    win16::Timers().push_back(std::move(t));
+  }
+  // Setting an existing timer again restarts it with the new period.
+  timer->proc = lpTimerFunc;
+  timer->due = false;
+  timer->qt.start(static_cast<int>(std::clamp<UINT>(uElapse, win16::kShortestPeriodMs, INT32_MAX)));
+  // With a window the timer is known by the caller's id; the result only has
+  // to be nonzero.
+  return hwnd != nullptr ? (id != 0 ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT nIDEvent) {
+  auto& timers = win16::Timers();
+  auto it = std::find_if(timers.begin(), timers.end(),
+                         [&](const auto& t) { return t->hwnd == hwnd && t->id == nIDEvent; });
+  if (it == timers.end()) return FALSE;
+  timers.erase(it);
+  return TRUE;
+}
