@@ -94,6 +94,12 @@ std::string_view LineEndOf(std::string_view text) {
   return (nl != std::string_view::npos && nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
 }
 
+// What ends a text's unfinished last line: only the LF when a CR already
+// stands there, so the CR is not doubled into the line's content.
+std::string_view LineEndToFinish(std::string_view text, std::string_view eol) {
+  return text.ends_with('\r') ? "\n" : eol;
+}
+
 bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
@@ -143,11 +149,13 @@ IniEdit IniPlanWrite(std::string_view text, std::string_view section, std::strin
   if (loc.section_found) {
     const Line& after = loc.last_of_first_block;
     // A last line without a line end keeps the text without a final one.
-    if (!after.has_line_end) return {after.next, 0, std::string(eol) + entry};
+    if (!after.has_line_end) {
+      return {after.next, 0, std::string(LineEndToFinish(text, eol)) + entry};
+    }
     return {after.next, 0, entry + std::string(eol)};
   }
   std::string insert;
-  if (!text.empty() && text.back() != '\n') insert += eol;
+  if (!text.empty() && text.back() != '\n') insert += LineEndToFinish(text, eol);
   insert += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
   return {text.size(), 0, std::move(insert)};
 }

@@ -131,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "; mine\n[U]\nX=1\n[T]\nA=1\n"},
         WriteCase{"NewSectionNoFinalNewline", "[U]\r\nX=1", "T", "A", "1",
                   "[U]\r\nX=1\r\n[T]\r\nA=1\r\n"},
+        WriteCase{"NewKeyAfterCutOffCrlf", "[T]\r\nA=1\r", "T", "B", "2", "[T]\r\nA=1\r\nB=2"},
+        WriteCase{"NewSectionAfterCutOffCrlf", "[U]\r\nX=1\r", "T", "A", "1",
+                  "[U]\r\nX=1\r\n[T]\r\nA=1\r\n"},
         WriteCase{"EntryBeforeAnySectionIgnored", "A=1\n", "T", "A", "2", "A=1\n[T]\nA=2\n"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 

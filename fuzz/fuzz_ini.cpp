@@ -1,0 +1,67 @@
+// The settings file reader and editor on arbitrary bytes. Beyond not
+// crashing, every edit must read back as written, keep the bytes outside it,
+// and leave every other key the program uses reading as before.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "win16/kernel/ini_text.h"
+
+namespace {
+
+struct Key {
+  const char* section;
+  const char* key;
+};
+
+constexpr Key kKeys[] = {
+    {"Temperature", "Calibrate"},
+    {"Temperature", "Normal"},
+    {"Temperature", "Level 1"},
+    {"Temperature", "Level 2"},
+    {"Settings", "Wave"},
+    {"Settings", "Interrupt Level 1"},
+    {"Settings", "Interrupt Level 2"},
+    {"Settings", "Continuous"},
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte picks the key to write and its value; the rest is the file.
+  const Key& target = kKeys[data[0] % std::size(kKeys)];
+  const std::string value = std::to_string((data[0] * 257u) % 65536u);
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  std::optional<std::string_view> before[std::size(kKeys)];
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    before[i] = IniFindValue(text, kKeys[i].section, kKeys[i].key);
+    if (before[i]) IniParseUnsigned(*before[i]);
+  }
+
+  Check(IniCanWrite(target.section, target.key, value));
+  const IniEdit edit = IniPlanWrite(text, target.section, target.key, value);
+  Check(edit.offset + edit.erase <= text.size());
+  const std::string after = IniApply(text, edit);
+  Check(after.compare(0, edit.offset, text, 0, edit.offset) == 0);
+  const size_t tail = text.size() - edit.offset - edit.erase;
+  Check(after.compare(after.size() - tail, tail, text, text.size() - tail, tail) == 0);
+
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    const std::optional<std::string_view> now = IniFindValue(after, kKeys[i].section, kKeys[i].key);
+    if (&kKeys[i] == &target) {
+      Check(now && *now == value && IniParseUnsigned(*now).has_value());
+    } else {
+      Check(now == before[i]);
+    }
+  }
+  return 0;
+}
