@@ -1,0 +1,62 @@
+// The desktop sound server through libpulse-simple: one playback stream per
+// sound, written in slices and drained, so the call returns when the server
+// reports the last sample played out.
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include "win16/mmsystem/wave/sound_driver.h"
+
+namespace win16 {
+
+namespace {
+
+constexpr char kClientName[] = "Thermeon!";
+// The stream's buffer target. Short, so that a stop is heard at once and the
+// drain at the end waits for little more than the device's own latency.
+constexpr uint32_t kBufferMilliseconds = 100;
+
+pa_simple* AsPulse(SoundOutput* out) { return reinterpret_cast<pa_simple*>(out); }
+
+SoundOutput* pulse_Open(const PcmFormat& format, SoundRole role) {
+  pa_sample_spec spec;
+  spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+  spec.rate = format.rate;
+  spec.channels = static_cast<uint8_t>(format.channels);
+  const uint32_t bytes_per_second = format.rate * format.BlockAlign();
+
+  pa_buffer_attr attr;
+  attr.maxlength = static_cast<uint32_t>(-1);
+  attr.tlength = bytes_per_second * kBufferMilliseconds / 1000;
+  attr.prebuf = static_cast<uint32_t>(-1);
+  attr.minreq = static_cast<uint32_t>(-1);
+  attr.fragsize = static_cast<uint32_t>(-1);
+
+  int error = 0;
+  pa_simple* s = pa_simple_new(nullptr, kClientName, PA_STREAM_PLAYBACK, nullptr,
+                               SoundRoleName(role), &spec, nullptr, &attr, &error);
+  return reinterpret_cast<SoundOutput*>(s);
+}
+
+bool pulse_Write(SoundOutput* out, const uint8_t* samples, size_t bytes) {
+  int error = 0;
+  return pa_simple_write(AsPulse(out), samples, bytes, &error) == 0;
+}
+
+bool pulse_Drain(SoundOutput* out) {
+  int error = 0;
+  return pa_simple_drain(AsPulse(out), &error) == 0;
+}
+
+void pulse_Flush(SoundOutput* out) {
+  int error = 0;
+  pa_simple_flush(AsPulse(out), &error);
+}
+
+void pulse_Close(SoundOutput* out) { pa_simple_free(AsPulse(out)); }
+
+}  // namespace
+
+extern const SoundDriver kPulseSoundDriver = {"pulse",     pulse_Open,  pulse_Write,
+                                              pulse_Drain, pulse_Flush, pulse_Close};
+
+}  // namespace win16
