@@ -140,15 +140,17 @@ TEST_F(SoundTest, ABurstOfBeepsDoesNotQueueUp) {
 }
 
 TEST_F(SoundTest, StopEndsTheBeepAndDropsTheWaitingOne) {
+  // One beep playing and one waiting (or, if the worker was slow to pick up
+  // the first, the second playing): the stop leaves one cut-short record.
   MessageBeep(MB_ICONEXCLAMATION);
-  MessageBeep(MB_ICONHAND);
   std::this_thread::sleep_for(milliseconds(50));
+  MessageBeep(MB_ICONHAND);
   EXPECT_TRUE(sndPlaySound(nullptr, 0));
-  std::this_thread::sleep_for(milliseconds(600));
+  std::this_thread::sleep_for(milliseconds(700));
   auto sounds = win16::TakeRecordedSounds();
   ASSERT_EQ(sounds.size(), 1u);
-  EXPECT_EQ(sounds[0].role, SoundRole::kExclamation);
   EXPECT_TRUE(sounds[0].stopped);
+  EXPECT_LT(sounds[0].Seconds(), 0.2);
 }
 
 TEST_F(SoundTest, EveryDriverTakesACue) {
