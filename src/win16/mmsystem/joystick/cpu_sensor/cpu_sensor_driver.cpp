@@ -2,6 +2,7 @@
 // that fails or holds no number withdraws the position until one succeeds.
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_driver.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +13,10 @@
 namespace win16 {
 
 namespace {
+
+// The sensor is read this often, on a thread of its own: a slow sensor
+// never holds up a poll, and a temperature needs no more.
+constexpr std::chrono::milliseconds kCpuSensorReadInterval{250};
 
 std::optional<JoyPosition> CpuSensorPosition(const std::filesystem::path& file) {
   std::optional<double> celsius = CpuSensorReadCelsius(file);

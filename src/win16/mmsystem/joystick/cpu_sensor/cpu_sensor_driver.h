@@ -3,17 +3,12 @@
 // default calibration.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "win16/mmsystem/joystick/joystick_driver.h"
 
 namespace win16 {
-
-// The sensor is read this often, on a thread of its own: a slow sensor
-// never holds up a poll, and a temperature needs no more.
-inline constexpr std::chrono::milliseconds kCpuSensorReadInterval{250};
 
 // `sysfs_root` is normally /sys; tests give a fixture tree.
 std::unique_ptr<JoystickDriver> CpuSensorCreate(const std::filesystem::path& sysfs_root);

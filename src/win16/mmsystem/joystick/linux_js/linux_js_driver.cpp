@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -20,6 +21,10 @@
 namespace win16 {
 
 namespace {
+
+// While the device is gone, reopen attempts come at most this often: an
+// unplugged stick or an absent FIFO writer costs a few system calls a second.
+constexpr std::chrono::milliseconds kLinuxJsReopenInterval{250};
 
 // Bounds one poll's reading, so a writer flooding the FIFO cannot hold the
 // poll thread; the rest waits in the pipe for the next poll.

@@ -1,0 +1,181 @@
+// joySetCapture and joyReleaseCapture through the program's own queue.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/temp_dir.h"
+#include "win16/joystick/joystick_test_support.h"
+#include "win16/mmsystem/joystick/joystick.h"
+#include "win16/mmsystem/joystick/joystick_capture.h"
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/user.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr UINT kQueueEnd = WM_USER + 77;
+constexpr UINT kDeadlineTimer = 1;
+constexpr const char* kClassName = "JoystickServiceTest";
+
+LRESULT CALLBACK JoystickTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class JoystickService : public testing::Test {
+ protected:
+  void SetUp() override {
+    win16::ScriptedJoystickUninstall();
+    unsetenv("THERMEON_JOYSTICK");
+    static const bool registered = [] {
+      WNDCLASS wc{};
+      wc.lpfnWndProc = JoystickTestProc;
+      wc.lpszClassName = kClassName;
+      return RegisterClass(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    hwnd_ =
+        CreateWindow(kClassName, "joystick", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd_, nullptr);
+  }
+
+  void TearDown() override {
+    joyReleaseCapture(JOYSTICKID1);
+    DestroyWindow(hwnd_);
+    TakeMoves();
+    win16::ScriptedJoystickUninstall();
+    unsetenv("THERMEON_JOYSTICK");
+  }
+
+  // Everything now in the queue, keeping the joystick's messages.
+  std::vector<MSG> TakeMoves() {
+    PostMessage(nullptr, kQueueEnd, 0, 0);
+    std::vector<MSG> moves;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kQueueEnd) {
+      if (msg.message == MM_JOY1MOVE) moves.push_back(msg);
+    }
+    return moves;
+  }
+
+  // Waits in the loop for the next MM_JOY1MOVE; false if a few seconds pass.
+  bool WaitForMove(MSG* move) {
+    SetTimer(hwnd_, kDeadlineTimer, 5000, nullptr);
+    bool arrived = false;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+      if (msg.message == MM_JOY1MOVE) {
+        *move = msg;
+        arrived = true;
+        break;
+      }
+      if (msg.message == WM_TIMER && msg.wParam == kDeadlineTimer) break;
+    }
+    KillTimer(hwnd_, kDeadlineTimer);
+    return arrived;
+  }
+
+  int Pending() { return win16::PendingMessageCount(hwnd_, MM_JOY1MOVE); }
+
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(JoystickService, PostsEveryPollToTheWindow) {
+  win16::ScriptedJoystickInstall();
+  win16::ScriptedJoystickQueue(0x1234, 0x5678);
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_TRUE(win16::ScriptedJoystickCaptured());
+  EXPECT_TRUE(win16::ScriptedJoystickPoll());
+  EXPECT_TRUE(win16::ScriptedJoystickPoll());  // unchanged, posted all the same
+  std::vector<MSG> moves = TakeMoves();
+  ASSERT_EQ(moves.size(), 2u);
+  for (const MSG& move : moves) {
+    EXPECT_EQ(move.hwnd, hwnd_);
+    EXPECT_EQ(move.lParam, MAKELPARAM(0x1234, 0x5678));
+  }
+}
+
+TEST_F(JoystickService, KeepsOnlyAFewMovesInTheQueue) {
+  win16::ScriptedJoystickInstall();
+  win16::ScriptedJoystickQueue(100);
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  for (int i = 0; i < 10; ++i) win16::ScriptedJoystickPoll();
+  EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, hwnd_, MM_JOY1MOVE, MM_JOY1MOVE));
+  EXPECT_TRUE(win16::ScriptedJoystickPoll());
+  EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+}
+
+// The real thing: a poll thread posting while the window is too busy to
+// take its messages, then released.
+TEST_F(JoystickService, PollThreadPostsUntilReleased) {
+  setenv("THERMEON_JOYSTICK", "sim", 1);
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  MSG move;
+  ASSERT_TRUE(WaitForMove(&move)) << "no MM_JOY1MOVE within seconds";
+  EXPECT_EQ(move.hwnd, hwnd_);
+  EXPECT_EQ(HIWORD(move.lParam), 0x8000);
+
+  // Busy for many poll periods: the queue holds a few moves, not dozens.
+  std::this_thread::sleep_for(20 * win16::kShortestJoyPeriod);
+  EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+
+  EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_FALSE(win16::ScriptedJoystickCaptured());
+  TakeMoves();
+  std::this_thread::sleep_for(4 * win16::kShortestJoyPeriod);
+  EXPECT_EQ(Pending(), 0) << "a move posted after release";
+}
+
+TEST_F(JoystickService, FailsWithoutASensor) {
+  TempDir dir;
+  joytest::SysfsFixture::WriteFile(dir.path() / "plain", "not a joystick");
+  const struct {
+    std::string requested;
+    const char* message;
+  } cases[] = {
+      {"none", "none"},
+      {(dir.path() / "missing").string(), "No such file or directory"},
+      {(dir.path() / "plain").string(), "is not a joystick device"},
+      {"/dev/null", "is not a joystick device"},
+  };
+  for (const auto& c : cases) {
+    setenv("THERMEON_JOYSTICK", c.requested.c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_NE(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR))
+        << c.requested;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.message), std::string::npos) << c.requested << ": " << said;
+    EXPECT_FALSE(win16::ScriptedJoystickCaptured()) << c.requested;
+  }
+  win16::ScriptedJoystickInstall();
+  win16::ScriptedJoystickFailCapture(true);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(JoystickService, ReleaseIsIdempotentAndCaptureCanFollow) {
+  win16::ScriptedJoystickInstall();
+  EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_FALSE(win16::ScriptedJoystickPoll());
+  EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+}
+
+TEST_F(JoystickService, RefusesBadRequests) {
+  win16::ScriptedJoystickInstall();
+  EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1 + 1, 0, FALSE), static_cast<UINT>(JOYERR_PARMS));
+  EXPECT_EQ(joySetCapture(nullptr, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_PARMS));
+  EXPECT_EQ(joyReleaseCapture(JOYSTICKID1 + 1), static_cast<UINT>(JOYERR_PARMS));
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOCANDO));
+}
+
+}  // namespace
