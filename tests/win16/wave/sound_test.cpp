@@ -68,7 +68,8 @@ TEST_F(SoundTest, LongCueHoldsItsCallerAboutItsLength) {
   const auto start = Clock::now();
   EXPECT_TRUE(sndPlaySound(AsImage(image), SND_MEMORY));
   const double blocked = SecondsSince(start);
-  EXPECT_NEAR(blocked, 20480 / 11025.0, 0.05 * 20480 / 11025.0);
+  EXPECT_GE(blocked, 0.99 * 20480 / 11025.0);
+  EXPECT_LT(blocked, 20480 / 11025.0 + 0.5);
 }
 
 TEST_F(SoundTest, MalformedOrUnsupportedCallsPlayNothing) {

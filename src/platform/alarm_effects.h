@@ -1,0 +1,17 @@
+// The alarm's effects in the running program: wave cues, the system's
+// beeps and bringing the main window forward.
+#pragma once
+
+#include "core/alarm.h"
+#include "win16/types.h"
+
+class ProgramAlarmEffects : public AlarmEffects {
+ public:
+  explicit ProgramAlarmEffects(HWND hwndMain) : hwndMain_(hwndMain) {}
+  void PlayCue(int n) const override;
+  void MessageBeep(uint16_t type) const override;
+  void SetActiveWindow() const override;
+
+ private:
+  HWND hwndMain_;  // the window an alert brings forward
+};
