@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <new>
 #include <optional>
 
 namespace {
@@ -53,7 +54,7 @@ std::optional<std::string> FollowSymlinks(std::string path) {
     char target[PATH_MAX];
     const ssize_t n = readlink(path.c_str(), target, sizeof target);
     if (n < 0) return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
-    if (static_cast<size_t>(n) == sizeof target) return std::nullopt;
+    if (n == 0 || static_cast<size_t>(n) == sizeof target) return std::nullopt;
     std::string next(target, static_cast<size_t>(n));
     path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
   }
@@ -80,7 +81,11 @@ std::string TempNameFor(const std::string& base, unsigned n) {
   return "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(n) + kTempSuffix;
 }
 
-// Temporary files whose writer died before renaming them.
+// Temporary files whose writer died before renaming them. One named after
+// this very process is a leftover too (pids come round again, in containers
+// often the same one each run): writes are made one at a time. At worst a
+// live writer elsewhere loses its temporary file, and so its write, never the
+// settings file.
 void RemoveLeftoverTemps(const std::string& dir, const std::string& base) {
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return;
@@ -91,8 +96,8 @@ void RemoveLeftoverTemps(const std::string& dir, const std::string& base) {
     const std::string pid_text(name.substr(prefix.size()));
     char* end = nullptr;
     const long pid = strtol(pid_text.c_str(), &end, 10);
-    if (end == pid_text.c_str() || *end != '-' || pid <= 0 || pid == getpid()) continue;
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    if (end == pid_text.c_str() || *end != '-' || pid <= 0) continue;
+    if (pid == getpid() || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
       unlinkat(dirfd(d), entry->d_name, 0);
     }
   }
@@ -111,9 +116,13 @@ ProfileRead ReadProfileText(const std::string& path, std::string& text) {
       static_cast<unsigned long long>(st.st_size) > kMaxProfileBytes) {
     return ProfileRead::kUnusable;
   }
-  text.resize(static_cast<size_t>(st.st_size));
   size_t got = 0;
   bool failed = false;
+  try {
+    text.resize(static_cast<size_t>(st.st_size));
+  } catch (const std::bad_alloc&) {
+    return ProfileRead::kUnusable;
+  }
   // The file may change size while it is read: stop at its end or the limit.
   for (;;) {
     if (got == text.size()) {
@@ -121,7 +130,7 @@ ProfileRead ReadProfileText(const std::string& path, std::string& text) {
         failed = true;
         break;
       }
-      text.resize(got + 4096);
+      text.resize(got + 4096);  // small, and only past a size that fitted
     }
     const ssize_t n = read(fd.get(), text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;

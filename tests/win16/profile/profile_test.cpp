@@ -150,11 +150,15 @@ TEST_F(ProfileServices, LeftoversOfKilledWritersAreRemoved) {
   waitpid(dead, nullptr, 0);
   const std::string dead_temp = ".alarm.ini." + std::to_string(dead) + "-0.tmp";
   const std::string live_temp = ".alarm.ini." + std::to_string(getppid()) + "-0.tmp";
+  // An earlier run that happened to have this process's pid.
+  const std::string own_temp = ".alarm.ini." + std::to_string(getpid()) + "-999999.tmp";
   WriteAll(Folder() / dead_temp, "[T]\nA=");
+  WriteAll(Folder() / own_temp, "[T]\nA=");
   WriteAll(Folder() / live_temp, "[T]\nA=");
   WriteAll(Folder() / ".unrelated.tmp", "x");
   EXPECT_TRUE(WritePrivateProfileString("T", "A", "1", kIni));
   EXPECT_FALSE(fs::exists(Folder() / dead_temp));
+  EXPECT_FALSE(fs::exists(Folder() / own_temp));
   EXPECT_TRUE(fs::exists(Folder() / live_temp));
   EXPECT_TRUE(fs::exists(Folder() / ".unrelated.tmp"));
 }
