@@ -2,6 +2,7 @@
 // synchronous poll. One capture at a time, as there is one joystick 1.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +27,19 @@ class JoystickQueuePoster final : public JoyMessagePoster {
 JoystickQueuePoster g_joystick_poster;
 std::mutex g_joystick_mutex;                          // guards g_joystick_capture
 std::unique_ptr<JoystickCapture> g_joystick_capture;  // joystick 1's capture, if any
+
+// A program that ends with joystick 1 still captured must not leave the poll
+// thread posting into a queue that static destruction has already taken
+// down. Registered once the queue exists, this runs before the queue goes.
+void JoystickReleaseAtExit() { joyReleaseCapture(JOYSTICKID1); }
+
+void JoystickEnsureReleaseAtExit() {
+  static const bool registered = [] {
+    PendingMessageCount(nullptr, MM_JOY1MOVE);  // brings the queue into being first
+    return std::atexit(JoystickReleaseAtExit) == 0;
+  }();
+  (void)registered;
+}
 
 }  // namespace
 
@@ -55,6 +69,7 @@ UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged) {
   }
   std::chrono::milliseconds period =
       std::max(std::chrono::milliseconds(uPeriod), kShortestJoyPeriod);
+  JoystickEnsureReleaseAtExit();
   g_joystick_capture = std::make_unique<JoystickCapture>(std::move(driver), g_joystick_poster, hwnd,
                                                          period, fChanged != FALSE);
   g_joystick_capture->Start();
