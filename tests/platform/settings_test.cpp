@@ -111,7 +111,13 @@ TEST_F(Settings, EachKeyLandsInItsVariableWhateverTheOrder) {
            "[settings]\r\ncontinuous=1\r\nInterrupt Level 2=3\r\nInterrupt Level 1=0\r\n"
            "Wave=2\r\n\r\n[Temperature]\r\nLevel 2 = 65526\r\nLevel 1=65535\r\nNormal=100\r\n"
            "Calibrate=65535");
+  // What is never stored is left alone.
+  DisableAlarm = SentAlert = UserAlertedLow = UserAlertedHigh = 1;
+  Temperature = PortReading = 77;
   LoadSettings();
+  EXPECT_EQ(DisableAlarm, 1);
+  EXPECT_EQ(SentAlert + UserAlertedLow + UserAlertedHigh, 3);
+  EXPECT_EQ(Temperature + PortReading, 154);
   EXPECT_EQ(CalibrateA, 65535.0);
   EXPECT_EQ(Normal, 100);
   EXPECT_EQ(Level1, -1);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -35,9 +36,18 @@ std::string FileHolding(unsigned value) { return kHead + std::to_string(value) +
   }
 }
 
-// The last numbers announced as started and as done, from what the pipe holds.
-void LastStartedAndDone(int pipe_in, long& started, long& done) {
-  std::string all;
+// Reads from the pipe until it holds a whole message or the writer is gone.
+void AwaitFirstMessage(int pipe_in, std::string& all) {
+  char buf[256];
+  while (all.find('\n') == std::string::npos) {
+    const ssize_t n = read(pipe_in, buf, sizeof buf);
+    if (n <= 0) return;
+    all.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// The last numbers announced as started and as done: all the pipe held.
+void LastStartedAndDone(int pipe_in, std::string& all, long& started, long& done) {
   char buf[4096];
   for (ssize_t n; (n = read(pipe_in, buf, sizeof buf)) > 0;)
     all.append(buf, static_cast<size_t>(n));
@@ -68,13 +78,16 @@ TEST_F(ProfileCrash, AWriterKilledAtRandomLeavesTheOldOrTheNewFile) {
       WriteForever(fds[1], committed + 1);
     }
     close(fds[1]);
+    // Counted from the first write on, so a slow start cannot waste the kill.
+    std::string messages;
+    AwaitFirstMessage(fds[0], messages);
     usleep(rng() % kLongestLifeMicroseconds);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
     long started = -1, done = -1;
-    LastStartedAndDone(fds[0], started, done);
+    LastStartedAndDone(fds[0], messages, started, done);
     close(fds[0]);
 
     const std::string text = ReadAll(IniPath());
@@ -90,6 +103,7 @@ TEST_F(ProfileCrash, AWriterKilledAtRandomLeavesTheOldOrTheNewFile) {
   }
   // Most kills should land inside a write, or the test proves little.
   EXPECT_GT(killed_mid_write, kKills / 2);
+  std::printf("%d of %d kills landed inside a write\n", killed_mid_write, kKills);
 
   // The next write clears away the temporary files of the killed writers.
   EXPECT_TRUE(WritePrivateProfileString("Temperature", "Normal", "1", kIni));
