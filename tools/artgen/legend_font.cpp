@@ -1,0 +1,43 @@
+#include "fonts.h"
+
+// One pixel row a line, so the letters can be read.
+// clang-format off
+
+const PixelGlyph& LegendDegree() {
+  static const PixelGlyph ring{'o', 0, {"..####..",
+                                        ".##..##.",
+                                        "##....##",
+                                        "#......#",
+                                        "#......#",
+                                        "##....##",
+                                        ".##..##.",
+                                        "..####.."}};
+  return ring;
+}
+
+// A roman F: a heavy stem with bracketed serifs, a hairline top bar ending
+// in a beak, and a short middle bar with its own small serif.
+const PixelGlyph& LegendF() {
+  static const PixelGlyph f{'F', 0, {"##############",
+                                     ".#####.....###",
+                                     "..###.......##",
+                                     "..###........#",
+                                     "..###........#",
+                                     "..###.........",
+                                     "..###.....#...",
+                                     "..###.....#...",
+                                     "..#########...",
+                                     "..###.....#...",
+                                     "..###.....#...",
+                                     "..###.........",
+                                     "..###.........",
+                                     "..###.........",
+                                     "..###.........",
+                                     "..###.........",
+                                     "..###.........",
+                                     ".#####........",
+                                     "########......"}};
+  return f;
+}
+
+// clang-format on
