@@ -2,8 +2,8 @@
 // only one in the service with conditional compilation.
 #include "win16/mmsystem/joystick/joystick_drivers.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string_view>
 
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/joystick/sim/sim_sensor.h"
@@ -41,6 +41,9 @@ std::unique_ptr<JoystickDriver> JoystickOpenDevice(const JoystickChoice& choice,
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
     if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) return driver;
+    // A device that is there but will not open (permissions, most often)
+    // is worth a word before the search moves on to something else.
+    std::fprintf(stderr, "thermeon: %s; trying the next sensor\n", why->c_str());
   }
   return nullptr;
 }

@@ -89,9 +89,10 @@ std::optional<CpuSensorInput> CpuSensorFindInChip(const fs::path& chip_dir,
   for (std::string_view wanted : choice.labels) {
     if (wanted.empty()) break;
     for (const fs::path& label_file : label_files) {
+      constexpr std::string_view kLabelSuffix = "_label";
       std::string name = label_file.filename().string();
-      if (!name.ends_with("_label") || CpuSensorReadLine(label_file) != wanted) continue;
-      std::string input = name.substr(0, name.size() - 6) + "_input";
+      if (!name.ends_with(kLabelSuffix) || CpuSensorReadLine(label_file) != wanted) continue;
+      std::string input = name.substr(0, name.size() - kLabelSuffix.size()) + "_input";
       auto found =
           CpuSensorUsable(chip_dir / input, std::string(choice.chip) + " " + std::string(wanted));
       if (found) return found;
