@@ -1,5 +1,6 @@
 // Writes a Script as a C++ source that defines the tables of
-// src/win16/kernel/resource_table.h and one function returning them.
+// src/win16/kernel/resource_table.h (and resource_templates.h for menus and
+// dialogs) and one function returning them.
 #pragma once
 
 #include <string>

@@ -1,26 +1,18 @@
 #include "parser.h"
 
 #include <algorithm>
-#include <map>
 #include <span>
 #include <string>
 
-#include "lexer.h"
+#include "reader.h"
 #include "script_error.h"
+#include "template_readers.h"
 
 namespace rc {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiUpper(x) == AsciiUpper(y);
-         });
-}
 
 constexpr uint16_t kDefaultFlags = kMoveable | kPure;
 
@@ -42,9 +34,9 @@ constexpr Option kOptions[] = {
 
 // Resource kinds of the classic syntax that this compiler does not build.
 constexpr const char* kUnsupportedKinds[] = {
-    "ACCELERATORS", "CURSOR",  "FONT",     "FONTDIR",  "MESSAGETABLE", "VERSIONINFO",
-    "MENUEX",       "TOOLBAR", "HTML",     "PLUGPLAY", "VXD",          "ANICURSOR",
-    "ANIICON",      "DLGINIT", "MANIFEST", "MENU",     "DIALOG",       "DIALOGEX",
+    "ACCELERATORS", "CURSOR",  "FONT",     "FONTDIR",    "MESSAGETABLE", "VERSIONINFO",
+    "MENUEX",       "TOOLBAR", "HTML",     "VXD",        "PLUGPLAY",     "ANICURSOR",
+    "ANIICON",      "DLGINIT", "MANIFEST", "DLGINCLUDE",
 };
 
 bool IsBmp(const std::vector<uint8_t>& data) {
@@ -60,15 +52,13 @@ bool IsIco(const std::vector<uint8_t>& data) {
 class Parser {
  public:
   Parser(std::string_view source, const fs::path& folder, const FileReader& read_file)
-      : lexer_(source), folder_(folder), read_file_(read_file) {
-    current_ = lexer_.Next();
-  }
+      : reader_(source), folder_(folder), read_file_(read_file) {}
 
   Script Run() {
-    while (current_.kind != TokenKind::kEnd) {
-      if (current_.kind == TokenKind::kHash) {
+    while (!reader_.AtEndOfFile()) {
+      if (reader_.Peek().kind == TokenKind::kHash) {
         ParseDirective();
-      } else if (IsWord(current_, "STRINGTABLE")) {
+      } else if (reader_.AtWord("STRINGTABLE")) {
         ParseStringTable();
       } else {
         ParseResource();
@@ -81,7 +71,7 @@ class Parser {
 
  private:
   // A resource kind the compiler knows by keyword: its type and how its
-  // body is read. Menus and dialogs join here with their own readers.
+  // body is read.
   struct Kind {
     const char* word;
     uint16_t type;
@@ -93,167 +83,125 @@ class Parser {
         {"BITMAP", kBitmap, kDefaultFlags | kDiscardable, &Parser::ReadBitmapFile},
         {"ICON", kIcon, kDefaultFlags | kDiscardable, &Parser::ReadIconFile},
         {"RCDATA", kRcData, kDefaultFlags, &Parser::ReadPlainFile},
+        {"MENU", kMenu, kDefaultFlags | kDiscardable, &Parser::ReadMenuBody},
+        {"DIALOG", kDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogBody},
+        {"DIALOGEX", kDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogExBody},
     };
     return kinds;
   }
 
-  Token Take() {
-    Token token = std::move(current_);
-    current_ = lexer_.Next();
-    return token;
-  }
-
-  static bool IsWord(const Token& token, std::string_view word) {
-    return token.kind == TokenKind::kIdentifier && SameWord(token.text, word);
-  }
-  static bool IsPunct(const Token& token, char c) {
-    return token.kind == TokenKind::kPunct && token.text.size() == 1 && token.text[0] == c;
-  }
-  static bool IsBegin(const Token& token) { return IsWord(token, "BEGIN") || IsPunct(token, '{'); }
-  static bool IsEnd(const Token& token) { return IsWord(token, "END") || IsPunct(token, '}'); }
-
-  [[noreturn]] void Fail(const Token& token, const std::string& reason) {
-    throw ScriptError(token.line, reason);
-  }
-  [[noreturn]] void Unexpected(const Token& token, const std::string& expected) {
-    if (token.kind == TokenKind::kEnd) Fail(token, "unexpected end of file: expected " + expected);
-    Fail(token, "expected " + expected + ", found " + Describe(token));
-  }
+  const Token& Peek() const { return reader_.Peek(); }
 
   // "#define NAME number" on one line; other directives are refused.
   void ParseDirective() {
-    Token hash = Take();
-    if (current_.kind != TokenKind::kIdentifier || current_.line != hash.line) {
-      Fail(hash, "expected a directive name after '#'");
+    Token hash = reader_.Take();
+    auto on_line = [&] { return !reader_.AtEndOfFile() && Peek().line == hash.line; };
+    if (Peek().kind != TokenKind::kIdentifier || !on_line()) {
+      reader_.Fail(hash, "expected a directive name after '#'");
     }
-    Token directive = Take();
+    Token directive = reader_.Take();
     if (directive.text == "include") {
-      Fail(directive, "#include is not supported: write the definitions in the script");
+      reader_.Fail(directive, "#include is not supported: write the definitions in the script");
     }
-    if (directive.text != "define") Fail(directive, "unknown directive '#" + directive.text + "'");
-    if (current_.kind != TokenKind::kIdentifier || current_.line != hash.line) {
-      Fail(directive, "expected a name after #define");
+    if (directive.text != "define") {
+      reader_.Fail(directive, "unknown directive '#" + directive.text + "'");
     }
-    Token name = Take();
-    if (current_.kind != TokenKind::kNumber || current_.line != hash.line) {
-      Fail(name, "expected a number after #define " + name.text);
+    if (Peek().kind != TokenKind::kIdentifier || !on_line()) {
+      reader_.Fail(directive, "expected a name after #define");
     }
-    Token value = Take();
-    if (current_.kind != TokenKind::kEnd && current_.line == hash.line) {
-      Fail(current_, "unexpected " + Describe(current_) + " after #define " + name.text);
+    Token name = reader_.Take();
+    if (Peek().kind != TokenKind::kNumber || !on_line()) {
+      reader_.Fail(name, "expected a number after #define " + name.text);
     }
-    auto [it, added] = defines_.emplace(name.text, value.number);
-    if (!added && it->second != value.number) {
-      Fail(name, "'" + name.text + "' is already defined as " + std::to_string(it->second));
+    Token value = reader_.Take();
+    if (on_line()) {
+      reader_.Fail(Peek(), "unexpected " + Describe(Peek()) + " after #define " + name.text);
     }
+    reader_.Define(name, value.number);
   }
 
-  uint16_t ToWord(const Token& token, uint32_t value, uint32_t lowest, const std::string& what) {
-    if (value < lowest || value > 0xFFFF) {
-      Fail(token, what + " " + std::to_string(value) + " is out of range (" +
-                      std::to_string(lowest) + " to 65535)");
-    }
-    return static_cast<uint16_t>(value);
-  }
-
-  // A number, a #defined name, or (when `names_allowed`) an identifier or
-  // string that names by text.
-  Id ReadId(const std::string& what, bool names_allowed) {
-    Token token = Take();
+  // A resource's name or type: a number or #defined name (1..65535), or an
+  // identifier or string naming it by text.
+  Id ReadId(const std::string& what) {
+    Token token = Peek();
     Id id;
-    if (token.kind == TokenKind::kNumber) {
-      id.number = ToWord(token, token.number, 1, what);
-    } else if (token.kind == TokenKind::kIdentifier && defines_.count(token.text)) {
-      id.number = ToWord(token, defines_.at(token.text), 1, what);
-    } else if (names_allowed && token.kind == TokenKind::kString && !token.text.empty()) {
+    if (token.kind == TokenKind::kString && !token.text.empty()) {
       id.is_number = false;
-      id.text = token.text;
-    } else if (names_allowed && token.kind == TokenKind::kIdentifier && !IsBlockWord(token)) {
+      id.text = reader_.Take().text;
+    } else if (token.kind == TokenKind::kIdentifier && !reader_.Defined(token.text) &&
+               !reader_.AtBlockWord()) {
       id.is_number = false;
-      id.text = token.text;
+      id.text = reader_.Take().text;
     } else {
-      Unexpected(token, "a " + what);
+      uint32_t value = reader_.ReadNumber(what, 0xFFFFFFFFu);
+      if (value < 1 || value > 0xFFFF) {
+        reader_.Fail(token, what + " " + std::to_string(value) + " is out of range (1 to 65535)");
+      }
+      id.number = static_cast<uint16_t>(value);
     }
     return id;
-  }
-
-  static bool IsBlockWord(const Token& token) {
-    return IsWord(token, "BEGIN") || IsWord(token, "END");
   }
 
   uint16_t ReadOptions(uint16_t flags) {
     for (;;) {
       const Option* option = nullptr;
       for (const Option& o : kOptions) {
-        if (IsWord(current_, o.word)) option = &o;
+        if (reader_.AtWord(o.word)) option = &o;
       }
       if (option == nullptr) return flags;
-      Take();
+      reader_.Take();
       flags = static_cast<uint16_t>((flags & ~option->clear) | option->set);
     }
   }
 
   void ParseStringTable() {
-    Token keyword = Take();
+    Token keyword = reader_.Take();
     ReadOptions(kDefaultFlags | kDiscardable);  // accepted; strings are always in memory here
-    if (!IsBegin(current_)) Unexpected(current_, "BEGIN after STRINGTABLE");
-    Take();
-    while (!IsEnd(current_)) {
-      if (current_.kind == TokenKind::kEnd) {
-        Fail(current_, "unexpected end of file: STRINGTABLE of line " +
-                           std::to_string(keyword.line) + " has no END");
+    reader_.ExpectBegin("STRINGTABLE");
+    while (!reader_.AtBlockEnd()) {
+      if (reader_.AtEndOfFile()) {
+        reader_.Fail(Peek(), "unexpected end of file: STRINGTABLE of line " +
+                                 std::to_string(keyword.line) + " has no END");
       }
-      Token id_token = current_;
-      uint32_t value = 0;
-      if (id_token.kind == TokenKind::kNumber) {
-        value = id_token.number;
-      } else if (id_token.kind == TokenKind::kIdentifier && defines_.count(id_token.text)) {
-        value = defines_.at(id_token.text);
-      } else if (id_token.kind == TokenKind::kIdentifier && !IsBlockWord(id_token)) {
-        Fail(id_token, "unknown name '" + id_token.text + "' (not #defined)");
-      } else {
-        Unexpected(id_token, "a string id or END");
+      Token id_token = Peek();
+      if (id_token.kind != TokenKind::kNumber && id_token.kind != TokenKind::kIdentifier) {
+        reader_.Unexpected("a string id or END");
       }
-      Take();
-      uint16_t id = ToWord(id_token, value, 0, "string id");
-      if (IsPunct(current_, ',')) Take();
-      if (current_.kind != TokenKind::kString) {
-        Unexpected(current_, "a quoted string for string id " + std::to_string(id));
-      }
-      Token text = Take();
+      auto id = static_cast<uint16_t>(reader_.ReadNumber("string id", 0xFFFF));
+      reader_.SkipComma();
+      std::string text = reader_.ReadString("a quoted string for string id " + std::to_string(id));
       for (const StringEntry& s : script_.strings) {
         if (s.id == id) {
-          Fail(id_token, "duplicate string id " + std::to_string(id) + " (first defined at line " +
-                             std::to_string(s.line) + ")");
+          reader_.Fail(id_token, "duplicate string id " + std::to_string(id) +
+                                     " (first defined at line " + std::to_string(s.line) + ")");
         }
       }
-      script_.strings.push_back({id, text.text, id_token.line});
+      script_.strings.push_back({id, text, id_token.line});
     }
-    Take();
+    reader_.Take();
   }
 
   void ParseResource() {
-    Token name_token = current_;
-    if (IsBlockWord(name_token) || name_token.kind == TokenKind::kPunct) {
-      Fail(name_token, "unexpected " + Describe(name_token) + " outside a block");
+    Token name_token = Peek();
+    if (reader_.AtBlockWord() || name_token.kind == TokenKind::kPunct) {
+      reader_.Fail(name_token, "unexpected " + Describe(name_token) + " outside a block");
     }
     Resource resource;
     resource.line = name_token.line;
-    resource.name = ReadId("resource name", true);
+    resource.name = ReadId("resource name");
 
-    Token type_token = current_;
+    Token type_token = Peek();
+    std::string after_name = "a resource type after " + Describe(name_token);
     if (type_token.kind == TokenKind::kIdentifier) {
       for (const char* word : kUnsupportedKinds) {
-        if (IsWord(type_token, word)) {
-          Fail(type_token, "unsupported resource kind '" + type_token.text + "'");
+        if (reader_.AtWord(word)) {
+          reader_.Fail(type_token, "unsupported resource kind '" + type_token.text + "'");
         }
       }
-      if (IsWord(type_token, "STRINGTABLE") || IsBlockWord(type_token)) {
-        Unexpected(type_token, "a resource type after " + Describe(name_token));
-      }
+      if (reader_.AtWord("STRINGTABLE") || reader_.AtBlockWord()) reader_.Unexpected(after_name);
       for (const Kind& kind : Kinds()) {
-        if (IsWord(type_token, kind.word)) {
-          Take();
+        if (reader_.AtWord(kind.word)) {
+          reader_.Take();
           resource.type.number = kind.type;
           resource.flags = ReadOptions(kind.flags);
           (this->*kind.read_body)(resource);
@@ -264,9 +212,9 @@ class Parser {
     }
     if (type_token.kind != TokenKind::kIdentifier && type_token.kind != TokenKind::kNumber &&
         type_token.kind != TokenKind::kString) {
-      Unexpected(type_token, "a resource type after " + Describe(name_token));
+      reader_.Unexpected(after_name);
     }
-    resource.type = ReadId("resource type", true);
+    resource.type = ReadId("resource type");
     resource.flags = ReadOptions(kDefaultFlags);
     ReadPlainFile(resource);
     Add(std::move(resource));
@@ -274,30 +222,30 @@ class Parser {
 
   // The quoted file name that ends a file resource, resolved and read.
   Token ReadFile(Resource& resource) {
-    if (IsBegin(current_)) {
-      Fail(current_, "inline resource data is not supported: name a file");
+    if (reader_.AtBegin()) {
+      reader_.Fail(Peek(), "inline resource data is not supported: name a file");
     }
-    if (current_.kind == TokenKind::kIdentifier) {
-      Fail(current_, "unknown keyword '" + current_.text + "'");
+    if (Peek().kind == TokenKind::kIdentifier) {
+      reader_.Fail(Peek(), "unknown keyword '" + Peek().text + "'");
     }
-    if (current_.kind != TokenKind::kString) Unexpected(current_, "a quoted file name");
-    Token file = Take();
+    if (Peek().kind != TokenKind::kString) reader_.Unexpected("a quoted file name");
+    Token file = reader_.Take();
     std::string spelling = file.text;
     std::replace(spelling.begin(), spelling.end(), '\\', '/');
     fs::path relative(spelling);
-    if (spelling.empty()) Fail(file, "empty file name");
+    if (spelling.empty()) reader_.Fail(file, "empty file name");
     if (relative.is_absolute() || (spelling.size() > 1 && spelling[1] == ':')) {
-      Fail(file,
-           "absolute file name \"" + file.text + "\": give a name relative to the script's folder");
+      reader_.Fail(file, "absolute file name \"" + file.text +
+                             "\": give a name relative to the script's folder");
     }
     fs::path normal = relative.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..") {
-      Fail(file, "file name \"" + file.text + "\" leaves the script's folder");
+      reader_.Fail(file, "file name \"" + file.text + "\" leaves the script's folder");
     }
     fs::path full = folder_ / normal;
     std::string why;
     std::optional<std::vector<uint8_t>> bytes = read_file_(full, &why);
-    if (!bytes) Fail(file, "cannot read \"" + file.text + "\": " + why);
+    if (!bytes) reader_.Fail(file, "cannot read \"" + file.text + "\": " + why);
     script_.inputs.push_back(full);
     resource.data = std::move(*bytes);
     return file;
@@ -307,12 +255,20 @@ class Parser {
 
   void ReadBitmapFile(Resource& resource) {
     Token file = ReadFile(resource);
-    if (!IsBmp(resource.data)) Fail(file, "\"" + file.text + "\" is not a BMP file");
+    if (!IsBmp(resource.data)) reader_.Fail(file, "\"" + file.text + "\" is not a BMP file");
   }
 
   void ReadIconFile(Resource& resource) {
     Token file = ReadFile(resource);
-    if (!IsIco(resource.data)) Fail(file, "\"" + file.text + "\" is not an ICO file");
+    if (!IsIco(resource.data)) reader_.Fail(file, "\"" + file.text + "\" is not an ICO file");
+  }
+
+  void ReadMenuBody(Resource& resource) { resource.menu = ReadMenu(reader_, resource.line); }
+  void ReadDialogBody(Resource& resource) {
+    resource.dialog = ReadDialog(reader_, false, resource.line);
+  }
+  void ReadDialogExBody(Resource& resource) {
+    resource.dialog = ReadDialog(reader_, true, resource.line);
   }
 
   void Add(Resource resource) {
@@ -335,11 +291,9 @@ class Parser {
     return type.Describe();
   }
 
-  Lexer lexer_;
-  Token current_;
+  Reader reader_;
   fs::path folder_;
   const FileReader& read_file_;
-  std::map<std::string, uint32_t> defines_;
   Script script_;
 };
 

@@ -1,10 +1,11 @@
 // Reads a resource script in the classic syntax into a Script.
 //
-// Understood now: STRINGTABLE blocks; file resources BITMAP, ICON, RCDATA
-// and user-defined types (name TYPE [options] "file"); the memory options
-// MOVEABLE FIXED PURE IMPURE PRELOAD LOADONCALL DISCARDABLE; "#define NAME
-// number"; // and /* */ comments. Names and types are numbers, identifiers
-// or strings. Fails with a ScriptError naming the line.
+// Understood: STRINGTABLE blocks; file resources BITMAP, ICON, RCDATA and
+// user-defined types (name TYPE [options] "file"); MENU, DIALOG and
+// DIALOGEX (template_readers.h); the memory options MOVEABLE FIXED PURE
+// IMPURE PRELOAD LOADONCALL DISCARDABLE; "#define NAME number"; // and /* */
+// comments. Names and types are numbers, identifiers or strings. Fails with
+// a ScriptError naming the line.
 #pragma once
 
 #include <filesystem>

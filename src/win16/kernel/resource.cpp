@@ -103,6 +103,16 @@ std::span<const uint8_t> FindResourceBytes(HINSTANCE instance, LPCSTR name, LPCS
   return {entry->data, entry->size};
 }
 
+const MenuTemplate* FindMenuTemplate(HINSTANCE instance, LPCSTR name) {
+  const ResourceEntry* entry = FindResourceEntry(instance, name, MAKEINTRESOURCE(kTypeMenu));
+  return entry ? entry->menu : nullptr;
+}
+
+const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name) {
+  const ResourceEntry* entry = FindResourceEntry(instance, name, MAKEINTRESOURCE(kTypeDialog));
+  return entry ? entry->dialog : nullptr;
+}
+
 const StringResource* FindStringResource(HINSTANCE instance, UINT id) {
   std::lock_guard lock(ModuleMutex());
   const Module* module = FindModule(instance);
@@ -175,8 +185,11 @@ void* LockResource(HGLOBAL hResData) {
     return nullptr;
   }
   ++record->locks;
-  // The program only reads resource data; the bytes themselves are constant.
-  return const_cast<uint8_t*>(record->entry->data);
+  // The program only reads resource data; the data itself is constant.
+  const win16::ResourceEntry& entry = *record->entry;
+  if (entry.menu) return const_cast<win16::MenuTemplate*>(entry.menu);
+  if (entry.dialog) return const_cast<win16::DialogTemplate*>(entry.dialog);
+  return const_cast<uint8_t*>(entry.data);
 }
 
 BOOL GlobalUnlock(HGLOBAL hMem) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "win16/kernel/resource_table.h"
+#include "win16/kernel/resource_templates.h"
 #include "win16/types.h"
 
 namespace win16 {
@@ -19,6 +20,11 @@ const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR t
 // The bytes of that resource, or an empty span when there is none. The
 // bytes are constant and live as long as the program.
 std::span<const uint8_t> FindResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type);
+
+// The compiled menu or dialog template `name` (MAKEINTRESOURCE, string or
+// "#nnn"), or null. See resource_templates.h.
+const MenuTemplate* FindMenuTemplate(HINSTANCE instance, LPCSTR name);
+const DialogTemplate* FindDialogTemplate(HINSTANCE instance, LPCSTR name);
 
 // The string `id` of `instance`'s string table, or null.
 const StringResource* FindStringResource(HINSTANCE instance, UINT id);

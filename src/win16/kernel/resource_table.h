@@ -6,6 +6,8 @@
 //   ICON         the whole .ico file (directory and every image)
 //   RCDATA and user-defined types (e.g. "WAVE")
 //                the file's bytes, unchanged
+//   MENU, DIALOG no bytes (`data` null, `size` 0): `menu` or `dialog`
+//                points at the compiled form of resource_templates.h
 // Strings of STRINGTABLE blocks live in their own table, not as resources.
 // All of it is constant data in the executable: never written through.
 #pragma once
@@ -43,12 +45,17 @@ enum ResourceType : uint16_t {
   kTypeRcData = 10,
 };
 
+struct MenuTemplate;
+struct DialogTemplate;
+
 struct ResourceEntry {
   ResourceId type;
   ResourceId name;
   uint16_t flags;  // ResourceFlags
   const uint8_t* data;
   size_t size;
+  const MenuTemplate* menu;      // MENU resources only
+  const DialogTemplate* dialog;  // DIALOG and DIALOGEX resources only
 };
 
 struct StringResource {

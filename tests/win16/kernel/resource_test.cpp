@@ -11,6 +11,7 @@
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/resource_lookup.h"
+#include "win16/kernel/resource_templates.h"
 
 namespace lookup_test {
 const win16::ResourceDirectory& Resources();
@@ -323,6 +324,141 @@ TEST(ResourceMisuse, IsCaught) {
     EXPECT_EQ(usage.loaded, 0);
     EXPECT_EQ(usage.locks, 0);
   }
+}
+
+std::string Text(const win16::ResourceId& id) {
+  return id.IsNumber() ? "#" + std::to_string(id.number) : id.text;
+}
+
+TEST(MenuTemplate, KeepsPopupsItemsAndFlags) {
+  using namespace win16;
+  const MenuTemplate* menu = FindMenuTemplate(TestInstance(), MAKEINTRESOURCE(110));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 3u);
+
+  struct Expected {
+    const char* text;
+    uint16_t id;
+    uint16_t flags;
+    size_t popup_items;
+  };
+  auto check = [](const MenuItemTemplate& item, const Expected& e) {
+    EXPECT_STREQ(item.text, e.text);
+    EXPECT_EQ(item.id, e.id) << e.text;
+    EXPECT_EQ(item.flags, e.flags) << e.text;
+    EXPECT_EQ(item.popup.size(), e.popup_items) << e.text;
+  };
+  check(menu->items[0], {"&File", 0, kMenuPopup, 1});
+  check(menu->items[0].popup[0], {"&Exit", 40009, 0, 0});
+  check(menu->items[1], {"&Options", 0, kMenuPopup, 4});
+  check(menu->items[1].popup[0], {"&Configuration...", 40004, kMenuChecked | kMenuGrayed, 0});
+  check(menu->items[1].popup[1], {"", 0, kMenuSeparator, 0});
+  check(menu->items[1].popup[2], {"&Nested", 0, kMenuPopup, 1});
+  check(menu->items[1].popup[2].popup[0], {"Deep", 1, 0, 0});
+  check(menu->items[1].popup[3], {"Empty", 0, kMenuPopup, 0});
+  check(menu->items[2], {"&Help", 0, kMenuPopup | kMenuHelp, 2});
+  check(menu->items[2].popup[0], {"&Contents", 40007, kMenuHelp, 0});
+  check(menu->items[2].popup[1],
+        {"&About...", 40010, kMenuInactive | kMenuBreak | kMenuBarBreak, 0});
+
+  EXPECT_EQ(FindMenuTemplate(TestInstance(), MAKEINTRESOURCE(101)), nullptr);  // a dialog
+  EXPECT_EQ(FindMenuTemplate(ProgramInstance(), MAKEINTRESOURCE(110)), nullptr);
+}
+
+TEST(DialogTemplate, KeepsTheDialogAndEveryControl) {
+  using namespace win16;
+  const DialogTemplate* dialog = FindDialogTemplate(TestInstance(), MAKEINTRESOURCE(101));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->extended);
+  EXPECT_EQ(dialog->x, 40);
+  EXPECT_EQ(dialog->y, 40);
+  EXPECT_EQ(dialog->cx, 160);
+  EXPECT_EQ(dialog->cy, 134);
+  EXPECT_EQ(dialog->style, 0x90C000C0u);  // as written, plus DS_SETFONT for FONT
+  EXPECT_STREQ(dialog->caption, "Configure");
+  EXPECT_STREQ(dialog->font_name, "MS Sans Serif");
+  EXPECT_EQ(dialog->font_size, 8);
+  EXPECT_TRUE(dialog->menu.IsNumber());
+  EXPECT_EQ(dialog->menu.number, 0);
+  EXPECT_EQ(dialog->class_name, nullptr);
+
+  struct Expected {
+    const char* class_name;
+    std::string text;
+    uint16_t id;
+    int16_t x, y, cx, cy;
+    uint32_t style;
+  };
+  const Expected expected[] = {
+      {"BUTTON", "OK", 1, 107, 112, 43, 14, 0x50010001},
+      {"BUTTON", "Cancel", 2, 7, 112, 43, 14, 0x50010000},
+      {"BUTTON", "Range", 0xFFFF, 7, 17, 144, 77, 0x50000007},
+      {"EDIT", "", 1003, 37, 35, 26, 12, 0x50810080},
+      {"STATIC", "Level 2", 0xFFFF, 71, 38, 59, 8, 0x50020000},
+      {"STATIC", "Centred", 0xFFFF, 1, 2, 3, 4, 0x50020081},
+      {"STATIC", "Right", 0xFFFF, -1, -2, 3, 4, 0x50020002},
+      {"BUTTON", "Enable", 1005, 53, 23, 36, 8, 0x50020009},
+      {"BUTTON", "Use Wave File", 1008, 32, 71, 60, 9, 0x50020003},  // NOT took the tab stop
+      {"STATIC", "#112", 0xFFFF, 14, 10, 18, 20, 0x50000003},
+      {"STATIC", "Bell", 0xFFFF, 14, 10, 0, 0, 0x50000003},
+      {"MyClass", "Custom", 7, 1, 2, 3, 4, 0x40010004},
+      {"BUTTON", "", 8, 1, 2, 3, 4, 0x50000003},
+  };
+  ASSERT_EQ(dialog->items.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const DialogItemTemplate& item = dialog->items[i];
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.text);
+    EXPECT_STREQ(item.class_name, e.class_name);
+    EXPECT_EQ(Text(item.text), e.text);
+    EXPECT_EQ(item.id, e.id);
+    EXPECT_EQ(item.x, e.x);
+    EXPECT_EQ(item.y, e.y);
+    EXPECT_EQ(item.cx, e.cx);
+    EXPECT_EQ(item.cy, e.cy);
+    EXPECT_EQ(item.style, e.style);
+    EXPECT_EQ(item.ex_style, 0u);
+  }
+}
+
+TEST(DialogTemplate, DefaultsAndTheExtendedForm) {
+  using namespace win16;
+  const DialogTemplate* plain = FindDialogTemplate(TestInstance(), "plain");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->style, 0x80C80000u);  // popup, border, system menu, and a caption
+  EXPECT_EQ(plain->font_name, nullptr);
+  EXPECT_EQ(plain->menu.number, 110);
+  EXPECT_TRUE(plain->items.empty());
+  EXPECT_EQ(FindResourceEntry(TestInstance(), "Plain", RT_DIALOG)->flags,
+            kResourceMoveable | kResourcePure | kResourceDiscardable);
+
+  const DialogTemplate* ex = FindDialogTemplate(TestInstance(), "#125");
+  ASSERT_NE(ex, nullptr);
+  EXPECT_TRUE(ex->extended);
+  EXPECT_EQ(ex->help_id, 77u);
+  EXPECT_EQ(ex->ex_style, 0x8u);
+  EXPECT_EQ(ex->style, 0x80880040u);  // the default and DS_SETFONT
+  EXPECT_STREQ(ex->font_name, "MS Shell Dlg");
+  EXPECT_EQ(ex->font_weight, 700);
+  EXPECT_TRUE(ex->font_italic);
+  EXPECT_STREQ(ex->class_name, "MyDialogClass");
+  EXPECT_STREQ(ex->menu.text, "Main");
+  ASSERT_EQ(ex->items.size(), 1u);
+  EXPECT_EQ(ex->items[0].style, 0x50020001u);
+  EXPECT_EQ(ex->items[0].ex_style, 0x20u);
+  EXPECT_EQ(ex->items[0].help_id, 99u);
+}
+
+TEST(DialogTemplate, LockResourceGivesTheTemplate) {
+  HINSTANCE instance = TestInstance();
+  HGLOBAL handle = LoadResource(instance, FindResource(instance, MAKEINTRESOURCE(101), RT_DIALOG));
+  EXPECT_EQ(LockResource(handle), win16::FindDialogTemplate(instance, MAKEINTRESOURCE(101)));
+  EXPECT_EQ(GlobalUnlock(handle), FALSE);
+  EXPECT_EQ(FreeResource(handle), FALSE);
+  handle = LoadResource(instance, FindResource(instance, MAKEINTRESOURCE(110), RT_MENU));
+  EXPECT_EQ(LockResource(handle), win16::FindMenuTemplate(instance, MAKEINTRESOURCE(110)));
+  EXPECT_EQ(GlobalUnlock(handle), FALSE);
+  EXPECT_EQ(FreeResource(handle), FALSE);
 }
 
 }  // namespace
