@@ -164,8 +164,8 @@ TEST(FindResource, FindsByNumberAndNameAndType) {
 }
 
 TEST(FindResource, OnlyInItsOwnInstance) {
-  EXPECT_EQ(FindResource(ProgramInstance(), "ControlPanel", RT_BITMAP), nullptr);
-  EXPECT_EQ(FindResource(nullptr, "ControlPanel", RT_BITMAP), nullptr);
+  EXPECT_EQ(FindResource(ProgramInstance(), "Blob", MAKEINTRESOURCE(256)), nullptr);
+  EXPECT_EQ(FindResource(nullptr, "Blob", MAKEINTRESOURCE(256)), nullptr);
   EXPECT_TRUE(win16::FindResourceBytes(nullptr, "SOUND1", "WAVE").empty());
 }
 
