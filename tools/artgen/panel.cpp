@@ -93,19 +93,15 @@ void DrawDimCells(IndexedImage& panel) {
   for (int left : kCellLefts) panel.Paste(cell, left, kCellTop);
 }
 
-IndexedImage GlyphMask(const PixelGlyph& glyph) {
-  PixelFont single{static_cast<int>(glyph.rows.size()) + glyph.top, 0, 0, {glyph}};
-  return SetLine(single, std::string_view(&glyph.character, 1));
-}
-
 void DrawLegend(IndexedImage& panel) {
   auto black = [](int, int) { return kBlack; };
-  PaintInk(panel, GlyphMask(LegendDegree()), kDegreeLeft, kDegreeTop, black);
-  PaintInk(panel, GlyphMask(LegendF()), kFLeft, kFTop, black);
+  PaintInk(panel, GlyphInk(LegendDegree()), kDegreeLeft, kDegreeTop, black);
+  PaintInk(panel, GlyphInk(LegendF()), kFLeft, kFTop, black);
 }
 
-// The logo burns like a flame: yellow at the top, turning olive through a
-// dither, then red and dark red at the foot.
+// The logo burns like a flame, by rows: yellow in 114-120 with olive
+// dithered in from 117 (a quarter, then half of the pixels), olive in
+// 121-122, red in 123, red and dark red alternating in 124, dark red in 125.
 uint8_t FlameColour(int x, int y) {
   switch (y - kLogoTop) {
     case 0:

@@ -21,6 +21,14 @@ int GlyphWidth(const PixelGlyph& glyph) {
   return static_cast<int>(width);
 }
 
+IndexedImage GlyphInk(const PixelGlyph& glyph) {
+  IndexedImage ink(GlyphWidth(glyph), static_cast<int>(glyph.rows.size()), 0);
+  for (int y = 0; y < ink.height(); ++y)
+    for (int x = 0; x < ink.width(); ++x)
+      if (glyph.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') ink.Set(x, y, 1);
+  return ink;
+}
+
 IndexedImage SetLine(const PixelFont& font, std::string_view text) {
   struct Placed {
     const PixelGlyph* glyph;
@@ -39,12 +47,9 @@ IndexedImage SetLine(const PixelFont& font, std::string_view text) {
     if (i + 1 < text.size() && text[i + 1] != ' ') x += font.letter_gap;
   }
 
+  // Letters never overlap, so each can be pasted whole.
   IndexedImage mask(x, font.height, 0);
-  for (const Placed& p : placed)
-    for (size_t row = 0; row < p.glyph->rows.size(); ++row)
-      for (size_t column = 0; column < p.glyph->rows[row].size(); ++column)
-        if (p.glyph->rows[row][column] == '#')
-          mask.Set(p.x + static_cast<int>(column), p.glyph->top + static_cast<int>(row), 1);
+  for (const Placed& p : placed) mask.Paste(GlyphInk(*p.glyph), p.x, p.glyph->top);
   return mask;
 }
 

@@ -24,6 +24,9 @@ struct PixelFont {
 // The glyph's width, once its rows are checked to be equally long.
 int GlyphWidth(const PixelGlyph& glyph);
 
+// The glyph's rows as an ink mask (1 ink, 0 none), without its offset.
+IndexedImage GlyphInk(const PixelGlyph& glyph);
+
 // A line of text as an ink mask (1 ink, 0 none), font.height rows high and
 // exactly as wide as its letters and gaps.
 IndexedImage SetLine(const PixelFont& font, std::string_view text);
