@@ -21,3 +21,8 @@ IconPicture LoadCommittedIcon() {
   }
   return *icon;
 }
+
+const IndexedPicture& CommittedPanel() {
+  static const IndexedPicture panel = LoadCommittedBmp("panel.bmp");
+  return panel;
+}

@@ -78,3 +78,6 @@ inline const std::array<std::string, 13> kArtFiles = {
 // The committed file parsed, or a failed test and an empty picture.
 IndexedPicture LoadCommittedBmp(const std::string& file);
 IconPicture LoadCommittedIcon();
+
+// panel.bmp, parsed once.
+const IndexedPicture& CommittedPanel();

@@ -31,22 +31,17 @@ constexpr ElementCase kElements[] = {
     {PanelElement::kLogo, "Logo"},
 };
 
-const IndexedPicture& Panel() {
-  static const IndexedPicture panel = LoadCommittedBmp("panel.bmp");
-  return panel;
-}
-
 TEST(Panel, IsOneHundredNinetyTwoByOneHundredFortyFourWithThePanelPalette) {
-  EXPECT_EQ(Panel().width, kPanelWidth);
-  EXPECT_EQ(Panel().height, kPanelHeight);
-  EXPECT_EQ(Panel().palette, kPanelPalette);
+  EXPECT_EQ(CommittedPanel().width, kPanelWidth);
+  EXPECT_EQ(CommittedPanel().height, kPanelHeight);
+  EXPECT_EQ(CommittedPanel().palette, kPanelPalette);
 }
 
 class PanelElementPixels : public testing::TestWithParam<ElementCase> {};
 
 TEST_P(PanelElementPixels, HaveTheColoursTheLayoutGives) {
-  ASSERT_EQ(Panel().width, kPanelWidth);
-  ASSERT_EQ(Panel().height, kPanelHeight);
+  ASSERT_EQ(CommittedPanel().width, kPanelWidth);
+  ASSERT_EQ(CommittedPanel().height, kPanelHeight);
   static const PanelModel model;
   int owned = 0, wrong = 0;
   for (int y = 0; y < kPanelHeight; ++y)
@@ -54,7 +49,7 @@ TEST_P(PanelElementPixels, HaveTheColoursTheLayoutGives) {
       const PanelPixelRule& rule = model.at(x, y);
       if (rule.element != GetParam().element) continue;
       ++owned;
-      const uint8_t colour = Panel().at(x, y);
+      const uint8_t colour = CommittedPanel().at(x, y);
       if ((rule.allowed >> colour & 1) == 0 && ++wrong <= 8)
         ADD_FAILURE() << GetParam().name << " pixel (" << x << ", " << y << ") has colour "
                       << int(colour) << ", allowed mask 0x" << std::hex << rule.allowed;
@@ -70,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Art, PanelElementPixels, testing::ValuesIn(kElements),
 
 // A few pixels the layout singles out, named so that a failure reads plainly.
 TEST(Panel, BevelCornersAreWhiteWhereLightMeetsDark) {
-  ASSERT_EQ(Panel().width, kPanelWidth);
-  ASSERT_EQ(Panel().height, kPanelHeight);
+  ASSERT_EQ(CommittedPanel().width, kPanelWidth);
+  ASSERT_EQ(CommittedPanel().height, kPanelHeight);
   struct Pixel {
     int x, y;
     uint8_t colour;
@@ -87,7 +82,7 @@ TEST(Panel, BevelCornersAreWhiteWhereLightMeetsDark) {
       {114, 90, kWhite},     {113, 89, kWhite},
   };
   for (const Pixel& p : pixels)
-    EXPECT_EQ(Panel().at(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+    EXPECT_EQ(CommittedPanel().at(p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
 }
 
 }  // namespace

@@ -9,48 +9,39 @@
 
 namespace {
 
-const IndexedPicture& Panel() {
-  static const IndexedPicture panel = LoadCommittedBmp("panel.bmp");
-  return panel;
-}
-
 constexpr Box kPlate{33, 22, 158, 42};
 constexpr uint16_t kFlameInk = Only(kYellow) | Only(kOlive) | Only(kRed) | Only(kDarkRed);
 
 class PanelLettering : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Panel().width, kPanelWidth);
-    ASSERT_EQ(Panel().height, kPanelHeight);
+    ASSERT_EQ(CommittedPanel().width, kPanelWidth);
+    ASSERT_EQ(CommittedPanel().height, kPanelHeight);
   }
 };
 
 TEST_F(PanelLettering, TitleSpansItsPlateFromTheCapitalsToTheDescender) {
-  EXPECT_EQ(InkBounds(Panel(), kPlate, Only(kYellow)), kTitleSpan);
+  EXPECT_EQ(InkBounds(CommittedPanel(), kPlate, Only(kYellow)), kTitleSpan);
 }
 
 TEST_F(PanelLettering, TitleLettersStandAtTheirHeights) {
   struct Letter {
     char character;
-    int top, bottom;
+    int highest_top, lowest_top, bottom;
   };
   // Capitals rows 28-37, lower case 31-37, the p's descender to row 40; the
   // t rises above the lower case but not to the capitals' height.
-  const Letter letters[] = {{'C', 28, 37}, {'P', 28, 37}, {'U', 28, 37}, {'T', 28, 37},
-                            {'e', 31, 37}, {'m', 31, 37}, {'p', 31, 40}, {'e', 31, 37},
-                            {'r', 31, 37}, {'a', 31, 37}, {'t', 0, 37},  {'u', 31, 37},
-                            {'r', 31, 37}, {'e', 31, 37}};
-  const std::vector<InkGroup> groups = InkGroups(Panel(), kPlate, Only(kYellow), true);
+  const Letter letters[] = {
+      {'C', 28, 28, 37}, {'P', 28, 28, 37}, {'U', 28, 28, 37}, {'T', 28, 28, 37}, {'e', 31, 31, 37},
+      {'m', 31, 31, 37}, {'p', 31, 31, 40}, {'e', 31, 31, 37}, {'r', 31, 31, 37}, {'a', 31, 31, 37},
+      {'t', 29, 30, 37}, {'u', 31, 31, 37}, {'r', 31, 31, 37}, {'e', 31, 31, 37}};
+  const std::vector<InkGroup> groups = InkGroups(CommittedPanel(), kPlate, Only(kYellow), true);
   ASSERT_EQ(groups.size(), std::size(letters));
   for (size_t i = 0; i < groups.size(); ++i) {
     const Letter& letter = letters[i];
     SCOPED_TRACE(std::string("letter ") + letter.character + " #" + std::to_string(i));
-    if (letter.character == 't') {
-      EXPECT_GT(groups[i].bounds.top, 28);
-      EXPECT_LT(groups[i].bounds.top, 31);
-    } else {
-      EXPECT_EQ(groups[i].bounds.top, letter.top);
-    }
+    EXPECT_GE(groups[i].bounds.top, letter.highest_top);
+    EXPECT_LE(groups[i].bounds.top, letter.lowest_top);
     EXPECT_EQ(groups[i].bounds.bottom, letter.bottom);
     if (i > 0) {
       EXPECT_GT(groups[i].bounds.left, groups[i - 1].bounds.right) << "letters overlap";
@@ -59,7 +50,7 @@ TEST_F(PanelLettering, TitleLettersStandAtTheirHeights) {
 }
 
 TEST_F(PanelLettering, TitleWordsAreFivePixelsApart) {
-  const std::vector<InkGroup> groups = InkGroups(Panel(), kPlate, Only(kYellow), true);
+  const std::vector<InkGroup> groups = InkGroups(CommittedPanel(), kPlate, Only(kYellow), true);
   ASSERT_GE(groups.size(), 4u);
   const int gap = groups[3].bounds.left - groups[2].bounds.right - 1;  // between U and T
   EXPECT_EQ(gap, 5);
@@ -74,7 +65,7 @@ TEST_F(PanelLettering, TitleIsBoldWithNoHairlineStroke) {
   for (int y = kTitleSpan.top; y <= kTitleSpan.bottom; ++y) {
     int run = 0;
     for (int x = kTitleSpan.left; x <= kTitleSpan.right + 1; ++x) {
-      if (Panel().at(x, y) == kYellow) {
+      if (CommittedPanel().at(x, y) == kYellow) {
         ++run;
         continue;
       }
@@ -86,7 +77,8 @@ TEST_F(PanelLettering, TitleIsBoldWithNoHairlineStroke) {
 
 TEST_F(PanelLettering, LegendRingAndLetterFillTheirBoxes) {
   const Box right_of_well{115, 45, 160, 96};
-  const std::vector<InkGroup> groups = InkGroups(Panel(), right_of_well, Only(kBlack), true);
+  const std::vector<InkGroup> groups =
+      InkGroups(CommittedPanel(), right_of_well, Only(kBlack), true);
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].bounds, kDegreeBox);
   EXPECT_EQ(groups[1].bounds, kFBox);
@@ -97,8 +89,9 @@ TEST_F(PanelLettering, LegendDegreeIsARing) {
   // connected to the face outside it.
   const int cx = (kDegreeBox.left + kDegreeBox.right) / 2;
   const int cy = (kDegreeBox.top + kDegreeBox.bottom) / 2;
-  EXPECT_EQ(Panel().at(cx, cy), kLightGrey);
-  const std::vector<InkGroup> face = InkGroups(Panel(), kDegreeBox, Only(kLightGrey), false);
+  EXPECT_EQ(CommittedPanel().at(cx, cy), kLightGrey);
+  const std::vector<InkGroup> face =
+      InkGroups(CommittedPanel(), kDegreeBox, Only(kLightGrey), false);
   bool enclosed = false;
   for (const InkGroup& g : face)
     for (const InkPixel& p : g.pixels)
@@ -111,9 +104,9 @@ TEST_F(PanelLettering, LegendDegreeIsARing) {
 TEST_F(PanelLettering, LegendFIsSerifed) {
   auto black_run_from_left = [](int y) {
     int x = kFBox.left;
-    while (x <= kFBox.right && Panel().at(x, y) != kBlack) ++x;
+    while (x <= kFBox.right && CommittedPanel().at(x, y) != kBlack) ++x;
     int run = 0;
-    while (x <= kFBox.right && Panel().at(x, y) == kBlack) ++x, ++run;
+    while (x <= kFBox.right && CommittedPanel().at(x, y) == kBlack) ++x, ++run;
     return run;
   };
   const int stem = black_run_from_left((kFBox.top + kFBox.bottom) / 2 + 4);
@@ -121,18 +114,18 @@ TEST_F(PanelLettering, LegendFIsSerifed) {
   EXPECT_GT(black_run_from_left(kFBox.bottom), stem) << "no foot serif";
   EXPECT_GT(black_run_from_left(kFBox.top), stem) << "no top bar";
   // The top bar's end drops into a serif at the right.
-  EXPECT_EQ(Panel().at(kFBox.right, kFBox.top + 1), kBlack);
+  EXPECT_EQ(CommittedPanel().at(kFBox.right, kFBox.top + 1), kBlack);
 }
 
 TEST_F(PanelLettering, LogoFillsItsBoxTwelvePixelsHigh) {
   const Box face{4, 46, 187, 129};
-  EXPECT_EQ(InkBounds(Panel(), face, kFlameInk), kLogoBox);
+  EXPECT_EQ(InkBounds(CommittedPanel(), face, kFlameInk), kLogoBox);
 }
 
 TEST_F(PanelLettering, LogoBurnsInFlameBandsFromTopToBottom) {
   auto row_has = [](int y, uint8_t colour) {
     for (int x = kLogoBox.left; x <= kLogoBox.right; ++x)
-      if (Panel().at(x, y) == colour) return true;
+      if (CommittedPanel().at(x, y) == colour) return true;
     return false;
   };
   for (int y = 114; y <= 120; ++y) EXPECT_TRUE(row_has(y, kYellow)) << "row " << y;
@@ -150,7 +143,7 @@ TEST_F(PanelLettering, LogoBurnsInFlameBandsFromTopToBottom) {
 TEST_F(PanelLettering, LogoLettersLeanToTheRight) {
   // In an upright letter the ink of its upper half sits no further right on
   // average than that of its lower half; slanted letters move it right.
-  const std::vector<InkGroup> letters = InkGroups(Panel(), kLogoBox, kFlameInk, false);
+  const std::vector<InkGroup> letters = InkGroups(CommittedPanel(), kLogoBox, kFlameInk, false);
   EXPECT_EQ(letters.size(), 10u) << "Thermeon! is nine letters, the ! in two parts";
   int tall = 0;
   for (const InkGroup& letter : letters) {
