@@ -3,6 +3,7 @@
 #include "win16/kernel/module.h"
 
 #include <functional>
+#include <memory>
 
 #include "win16/kernel/module_registry.h"
 

@@ -3,7 +3,6 @@
 // HRSRC and HGLOBAL, which are pointers into these records.
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <vector>
 
