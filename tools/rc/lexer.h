@@ -27,7 +27,10 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view source) : source_(source) {}
+  // A UTF-8 byte order mark at the start is skipped.
+  explicit Lexer(std::string_view source) : source_(source) {
+    if (source_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
 
   // The next token; kEnd forever once the script is used up.
   Token Next();

@@ -197,7 +197,7 @@ TEST(ResourceCompiler, RefusesBadScriptsWithFileLineAndReason) {
 TEST(ResourceCompiler, AcceptsTheClassicForms) {
   Compiler compiler;
   Outcome run = compiler.Compile(
-      "// comment\n"
+      "\xEF\xBB\xBF// a byte order mark, then a comment\n"
       "#define IDB_ONE 115\n"
       "ControlPanel BITMAP \"good.bmp\"\n"
       "IDB_ONE bitmap moveable discardable \"good.bmp\"\n"
