@@ -11,9 +11,11 @@ namespace win16 {
 namespace {
 
 constexpr char kClientName[] = "Thermeon!";
-// The stream's buffer target. Short, so that a stop is heard at once and the
-// drain at the end waits for little more than the device's own latency.
-constexpr uint32_t kBufferMilliseconds = 100;
+// The stream's buffer target. The server sizes the device's latency from it
+// (about half), so a cue starts well within 50 ms; short, too, so that a stop
+// is heard at once and the drain at the end waits for little more than the
+// device's own latency. The samples come from memory, so it never runs dry.
+constexpr uint32_t kBufferMilliseconds = 60;
 
 pa_simple* AsPulse(SoundOutput* out) { return reinterpret_cast<pa_simple*>(out); }
 
