@@ -6,6 +6,15 @@ namespace rc {
 
 namespace {
 
+using win16::kMenuBarBreak;
+using win16::kMenuBreak;
+using win16::kMenuChecked;
+using win16::kMenuGrayed;
+using win16::kMenuHelp;
+using win16::kMenuInactive;
+using win16::kMenuPopup;
+using win16::kMenuSeparator;
+
 struct MenuOption {
   const char* word;
   uint16_t flag;

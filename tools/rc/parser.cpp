@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr uint16_t kMoveable = win16::kResourceMoveable;
+constexpr uint16_t kPure = win16::kResourcePure;
+constexpr uint16_t kPreload = win16::kResourcePreload;
+constexpr uint16_t kDiscardable = win16::kResourceDiscardable;
 constexpr uint16_t kDefaultFlags = kMoveable | kPure;
 
 // A memory option and what it does to the flags.
@@ -80,12 +84,12 @@ class Parser {
   };
   static std::span<const Kind> Kinds() {
     static constexpr Kind kinds[] = {
-        {"BITMAP", kBitmap, kDefaultFlags | kDiscardable, &Parser::ReadBitmapFile},
-        {"ICON", kIcon, kDefaultFlags | kDiscardable, &Parser::ReadIconFile},
-        {"RCDATA", kRcData, kDefaultFlags, &Parser::ReadPlainFile},
-        {"MENU", kMenu, kDefaultFlags | kDiscardable, &Parser::ReadMenuBody},
-        {"DIALOG", kDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogBody},
-        {"DIALOGEX", kDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogExBody},
+        {"BITMAP", win16::kTypeBitmap, kDefaultFlags | kDiscardable, &Parser::ReadBitmapFile},
+        {"ICON", win16::kTypeIcon, kDefaultFlags | kDiscardable, &Parser::ReadIconFile},
+        {"RCDATA", win16::kTypeRcData, kDefaultFlags, &Parser::ReadPlainFile},
+        {"MENU", win16::kTypeMenu, kDefaultFlags | kDiscardable, &Parser::ReadMenuBody},
+        {"DIALOG", win16::kTypeDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogBody},
+        {"DIALOGEX", win16::kTypeDialog, kDefaultFlags | kDiscardable, &Parser::ReadDialogExBody},
     };
     return kinds;
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "win16/kernel/resource_templates.h"
+
 namespace rc {
 
 // A resource name or type: a number, or a string kept as written.
@@ -21,39 +23,10 @@ struct Id {
   std::string Describe() const;            // 115, "ControlPanel"
 };
 
-// The memory options, with the same values as the generated tables use.
-enum Flags : uint16_t {
-  kMoveable = 0x0010,
-  kPure = 0x0020,
-  kPreload = 0x0040,
-  kDiscardable = 0x1000,
-};
-
-// Numbered types of the compiler's keywords.
-enum Type : uint16_t {
-  kBitmap = 2,
-  kIcon = 3,
-  kMenu = 4,
-  kDialog = 5,
-  kRcData = 10,
-};
-
-// Menu item flags, the values of the generated tables.
-enum MenuFlags : uint16_t {
-  kMenuGrayed = 0x0001,
-  kMenuInactive = 0x0002,
-  kMenuChecked = 0x0008,
-  kMenuPopup = 0x0010,
-  kMenuBarBreak = 0x0020,
-  kMenuBreak = 0x0040,
-  kMenuSeparator = 0x0800,
-  kMenuHelp = 0x4000,
-};
-
 struct MenuItem {
-  std::string text;  // empty for a separator
-  uint16_t id = 0;   // command id; 0 for popups and separators
-  uint16_t flags = 0;
+  std::string text;                // empty for a separator
+  uint16_t id = 0;                 // command id; 0 for popups and separators
+  uint16_t flags = 0;              // win16::MenuItemFlags
   std::vector<MenuItem> children;  // a popup's items
 };
 
@@ -91,7 +64,7 @@ struct Dialog {
 struct Resource {
   Id type;
   Id name;
-  uint16_t flags = 0;
+  uint16_t flags = 0;         // win16::ResourceFlags
   int line = 0;               // where the script defines it
   std::vector<uint8_t> data;  // the bytes that FindResource finds (file resources)
   std::optional<Menu> menu;
