@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <chrono>
 
+#include "win16/gdi/balance_check.h"
+#include "win16/gdi/gdi_registry.h"
 #include "win16/user/application.h"
 #include "win16/user/message_loop.h"
 #include "win16/user/posted_queue.h"
@@ -35,6 +37,10 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
   for (;;) {
+    ShowChangedSurfaces();
+    // Frames of destroyed windows go once no window procedure runs, so none
+    // is deleted while one of its own events is still being handled.
+    if (DispatchDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (stop != nullptr && *stop) return Got::kStopped;
     if (queue.Take(filter, out)) return out->message == WM_QUIT ? Got::kQuit : Got::kMessage;
@@ -108,5 +114,11 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
   }
   auto window = win16::LookUpWindow(lpMsg->hwnd);
   if (window == nullptr) return 0;  // a message left behind by a destroyed window
-  return win16::CallWindowProcedure(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  const int dcs_before = win16::WindowDcsOut();
+  LRESULT result = win16::CallWindowProcedure(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+  // A window's device context belongs to one drawing step, never to the
+  // time between messages.
+  WIN16_EXPECT(win16::WindowDcsOut() <= dcs_before, "DispatchMessage",
+               "a window device context was got and not released while handling the message");
+  return result;
 }

@@ -1,16 +1,22 @@
 // Implements CreateWindow, DestroyWindow, IsWindow, SendMessage and
-// DefWindowProc.
+// DefWindowProc, and the window records behind the handles.
 #include "win16/user/window.h"
 
 #include <QCoreApplication>
+#include <QLayout>
+#include <QPalette>
 #include <QThread>
 #include <cstdint>
 #include <unordered_map>
 
+#include "win16/gdi/gdi_objects.h"
 #include "win16/user/application.h"
+#include "win16/user/icons.h"
 #include "win16/user/posted_queue.h"
 #include "win16/user/timers.h"
 #include "win16/user/window_class.h"
+#include "win16/user/window_metrics.h"
+#include "win16/user/window_widgets.h"
 
 namespace win16 {
 
@@ -29,10 +35,32 @@ HWND NewHandle() {
 }
 
 int dispatch_depth = 0;
+bool any_surface_changed = false;
 
 bool OnGuiThread() {
   auto* app = QCoreApplication::instance();
   return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
+  const ClientSize client =
+      ClientSizeFor(window.style, has_menu, asked.right - asked.left, asked.bottom - asked.top);
+  window.frame = new FrameWidget(window.handle, window.style);
+  window.client = new ClientWidget(window.handle, client.width, client.height, window.frame);
+  window.frame->setCentralWidget(window.client);
+  window.frame->layout()->activate();  // fixes the frame's size now, not at the first show
+  window.frame->setWindowTitle(QString::fromUtf8(window.title.c_str()));
+  if (window.window_class->hIcon != nullptr) {
+    window.frame->setWindowIcon(IconOf(window.window_class->hIcon));
+  }
+  if (window.window_class->hCursor != nullptr) {
+    window.client->setCursor(window.window_class->hCursor->shape);
+  }
+  // Where CW_USEDEFAULT asks for no position, the desktop places the window.
+  if (asked.left != CW_USEDEFAULT) window.frame->move(asked.left, asked.top);
+  // Until the window paints itself the surface shows the desktop's face colour.
+  window.surface = QImage(client.width, client.height, QImage::Format_RGB32);
+  window.surface.fill(window.frame->palette().color(QPalette::Window));
 }
 
 }  // namespace
@@ -40,6 +68,18 @@ bool OnGuiThread() {
 std::shared_ptr<Window> LookUpWindow(HWND hwnd) {
   auto it = Windows().find(hwnd);
   return it == Windows().end() ? nullptr : it->second;
+}
+
+Window* LiveWindow(HWND hwnd) {
+  auto it = Windows().find(hwnd);
+  return it == Windows().end() ? nullptr : it->second.get();
+}
+
+Window* WindowOfFrame(const void* frame) {
+  for (auto& [hwnd, window] : Windows()) {
+    if (window->frame == frame) return window.get();
+  }
+  return nullptr;
 }
 
 int DispatchDepth() { return dispatch_depth; }
@@ -50,6 +90,21 @@ LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPA
   LRESULT result = window->proc(window->handle, msg, wParam, lParam);
   --dispatch_depth;
   return result;
+}
+
+void SurfaceChanged(Window& window, const QRect& rect) {
+  window.changed |= rect;
+  any_surface_changed = true;
+}
+
+void ShowChangedSurfaces() {
+  if (!any_surface_changed) return;
+  any_surface_changed = false;
+  for (auto& [hwnd, window] : Windows()) {
+    if (window->changed.isEmpty()) continue;
+    window->client->ShowChanged(window->changed);
+    window->changed = QRect();
+  }
 }
 
 }  // namespace win16
@@ -65,8 +120,9 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   window->proc = wc->lpfnWndProc;
   window->style = dwStyle;
   window->title = lpWindowName != nullptr ? lpWindowName : "";
-  window->outer = {x, y, nWidth, nHeight};
   window->instance = hInstance;
+  const bool has_menu = hMenu != nullptr || wc->lpszMenuName != nullptr;
+  win16::MakeWidgets(*window, RECT{x, y, x + nWidth, y + nHeight}, has_menu);
   win16::Windows().emplace(window->handle, window);
   win16::PostedQueue::Instance().AddWindow(window->handle);
 
@@ -77,7 +133,9 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
     return nullptr;
   }
   // The window may have destroyed itself while it was being created.
-  return IsWindow(window->handle) ? window->handle : nullptr;
+  if (!IsWindow(window->handle)) return nullptr;
+  if (dwStyle & WS_VISIBLE) ShowWindow(window->handle, SW_SHOW);
+  return window->handle;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
@@ -85,13 +143,19 @@ BOOL DestroyWindow(HWND hwnd) {
   if (window == nullptr || window->destroying) return FALSE;
   window->destroying = true;
   win16::KillWindowTimers(hwnd);
+  window->frame->hide();
   win16::CallWindowProcedure(window, WM_DESTROY, 0, 0);
+  win16::ReclaimWindowDcs(hwnd, __FILE__, __LINE__);
   win16::PostedQueue::Instance().RemoveWindow(hwnd);
   win16::Windows().erase(hwnd);
+  // A Qt event of this very frame may be what is running now.
+  window->frame->deleteLater();
+  window->frame = nullptr;
+  window->client = nullptr;
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return win16::LookUpWindow(hwnd) != nullptr ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) { return win16::LiveWindow(hwnd) != nullptr ? TRUE : FALSE; }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The program has one thread; a send from anywhere else would have to wait
@@ -113,6 +177,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:
       // WM_ERASEBKGND: no class here has a background brush, so there is
       // nothing to erase with and the background counts as not erased.
+      // WM_PAINT: the surface is the window's picture; nothing to validate.
       return 0;
   }
 }

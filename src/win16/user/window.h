@@ -2,6 +2,8 @@
 // Internal to USER and GDI.
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <memory>
 #include <string>
 
@@ -9,21 +11,34 @@
 
 namespace win16 {
 
+class ClientWidget;
+class FrameWidget;
+
 struct Window {
   HWND handle = nullptr;
   const WNDCLASS* window_class = nullptr;
   WNDPROC proc = nullptr;
   DWORD style = 0;
   std::string title;
-  RECT outer{};  // as asked for: x, y, and the outer size
   HINSTANCE instance = nullptr;
   bool destroying = false;  // WM_DESTROY sent or on its way
+
+  // The desktop's window and, inside it, the client area. Both belong to
+  // the record; the frame is deleted once no call is running inside it.
+  FrameWidget* frame = nullptr;
+  ClientWidget* client = nullptr;
+  // The client area's persistent picture, in logical pixels: GDI draws on
+  // it, the screen shows it. `changed` is what is not on the screen yet.
+  QImage surface;
+  QRect changed;
 };
 
 // The live window behind `hwnd`, or null. The shared pointer keeps the
 // record valid while a message to it is being handled, even if the window
 // is destroyed meanwhile.
 std::shared_ptr<Window> LookUpWindow(HWND hwnd);
+// The same without the shared ownership, for hot paths that call nothing.
+Window* LiveWindow(HWND hwnd);
 
 // Calls the window's procedure, counting the depth.
 LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPARAM wParam,
@@ -32,5 +47,16 @@ LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPA
 // How deep the GUI thread is in window procedures right now; 0 in the
 // program's own loop between messages.
 int DispatchDepth();
+
+// Records that `rect` of the surface changed; the loop shows it on screen
+// the next time it runs Qt's events (see ShowChangedSurfaces).
+void SurfaceChanged(Window& window, const QRect& rect);
+// Hands every changed rectangle to Qt for painting. Called by the loop
+// before it processes Qt's events, and by anything about to block the
+// thread for long.
+void ShowChangedSurfaces();
+
+// The live window whose frame is this top-level widget, or null.
+Window* WindowOfFrame(const void* frame);
 
 }  // namespace win16

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_resources.h"
+
 TestWindows* TestWindows::current = nullptr;
 
 namespace {
@@ -43,6 +45,24 @@ TestWindows::~TestWindows() {
     if (GetMessage(&msg, nullptr, 0, 0) && msg.message == kDrained) break;
   }
   current = nullptr;
+}
+
+HWND TestWindows::CreateMain() {
+  static const bool registered = [] {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = test_resources::Instance();
+    wc.hIcon = LoadIcon(wc.hInstance, MAKEINTRESOURCE(test_resources::kIconNumber));
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszMenuName = MAKEINTRESOURCE(110);
+    wc.lpszClassName = kMainClassName;
+    return wc.hIcon != nullptr && wc.hCursor != nullptr && RegisterClass(&wc) != FALSE;
+  }();
+  EXPECT_TRUE(registered);
+  HWND hwnd = CreateWindow(kMainClassName, "Main", kMainStyle, CW_USEDEFAULT, 0, 194, 174, nullptr,
+                           nullptr, test_resources::Instance(), nullptr);
+  if (hwnd != nullptr) windows_.push_back(hwnd);
+  return hwnd;
 }
 
 HWND TestWindows::Create() {

@@ -26,6 +26,10 @@ class TestWindows {
   ~TestWindows();
 
   HWND Create();
+  // A window like the program's main one: caption, system menu, minimise
+  // box, a class menu, icon 112 of the test resources, the arrow cursor;
+  // outer size 194 x 174.
+  HWND CreateMain();
 
   // Runs before the message is recorded as handled; its result is the
   // procedure's. Unset: DefWindowProc.
@@ -34,6 +38,8 @@ class TestWindows {
 
   static TestWindows* current;
   static constexpr const char* kClassName = "TestWindowClass";
+  static constexpr const char* kMainClassName = "TestMainClass";
+  static constexpr DWORD kMainStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
  private:
   std::vector<HWND> windows_;

@@ -1,0 +1,66 @@
+// Implements BitBlt with SRCCOPY between memory contexts and windows.
+//
+// A window context draws on the window's surface, the persistent picture of
+// its client area; the changed rectangle is then shown by USER. Copies are
+// row moves between 32-bit images: nothing is allocated per copy.
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+#include "win16/gdi/gdi_objects.h"
+#include "win16/user/window.h"
+
+namespace win16 {
+
+namespace {
+
+// The picture a context draws on, and the window to tell when it changes.
+QImage* SurfaceOf(HDC__* dc, Window** window) {
+  *window = nullptr;
+  if (dc->kind == DcKind::kMemory) return &dc->selected->image;
+  *window = LiveWindow(dc->window);
+  return *window != nullptr ? &(*window)->surface : nullptr;
+}
+
+// Cuts a copy of `length` from `from` to `to` down to what lies inside both
+// pictures (sizes `from_size`, `to_size`); false if nothing is left.
+bool Clip(int& from, int& to, int& length, int from_size, int to_size) {
+  const int skip = std::max({0, -from, -to});
+  from += skip;
+  to += skip;
+  length = std::min({length - skip, from_size - from, to_size - to});
+  return length > 0;
+}
+
+}  // namespace
+
+}  // namespace win16
+
+BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
+            DWORD dwRop) {
+  if (dwRop != SRCCOPY) return FALSE;  // the only raster operation anything here uses
+  HDC__* dest = win16::LiveDc(hdcDest);
+  HDC__* source = win16::LiveDc(hdcSrc);
+  if (dest == nullptr || source == nullptr) return FALSE;
+  win16::Window* dest_window = nullptr;
+  win16::Window* source_window = nullptr;
+  QImage* to = win16::SurfaceOf(dest, &dest_window);
+  const QImage* from = win16::SurfaceOf(source, &source_window);
+  if (to == nullptr || from == nullptr) return FALSE;
+
+  if (!win16::Clip(xSrc, x, nWidth, from->width(), to->width()) ||
+      !win16::Clip(ySrc, y, nHeight, from->height(), to->height())) {
+    return TRUE;  // wholly outside: nothing to copy, which is no failure
+  }
+  const std::size_t row_bytes = static_cast<std::size_t>(nWidth) * 4;
+  // Top down or bottom up, so a copy within one picture never reads what it
+  // has already overwritten.
+  const bool upward = from == to && ySrc < y;
+  for (int i = 0; i < nHeight; ++i) {
+    const int row = upward ? nHeight - 1 - i : i;
+    std::memmove(to->scanLine(y + row) + x * 4, from->constScanLine(ySrc + row) + xSrc * 4,
+                 row_bytes);
+  }
+  if (dest_window != nullptr) win16::SurfaceChanged(*dest_window, QRect(x, y, nWidth, nHeight));
+  return TRUE;
+}

@@ -1,0 +1,146 @@
+// Implements CreateCompatibleDC, SelectObject, DeleteDC, GetDC and
+// ReleaseDC, and the registry of live objects.
+//
+// Window contexts come from a fixed cache, as on the original platform, so
+// getting and releasing one per drawing step allocates nothing.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+#include "win16/gdi/balance_check.h"
+#include "win16/gdi/gdi_objects.h"
+#include "win16/gdi/gdi_registry.h"
+#include "win16/gdi/gdi_test.h"
+#include "win16/user/window.h"
+
+namespace win16 {
+
+namespace {
+
+// The original platform's cache of window contexts had this many.
+constexpr std::size_t kWindowDcCount = 5;
+
+std::array<HDC__, kWindowDcCount>& WindowDcs() {
+  static std::array<HDC__, kWindowDcCount> dcs;
+  return dcs;
+}
+
+std::unordered_map<HDC, std::unique_ptr<HDC__>>& MemoryDcs() {
+  static std::unordered_map<HDC, std::unique_ptr<HDC__>> dcs;
+  return dcs;
+}
+
+bool IsWindowDc(HDC hdc) {
+  auto& dcs = WindowDcs();
+  return hdc >= dcs.data() && hdc < dcs.data() + dcs.size();
+}
+
+int CountWindowDcsOut(HWND hwnd) {
+  return static_cast<int>(
+      std::count_if(WindowDcs().begin(), WindowDcs().end(), [&](const HDC__& dc) {
+        return dc.kind == DcKind::kWindow && (hwnd == nullptr || dc.window == hwnd);
+      }));
+}
+
+void Select(HDC__* dc, Bitmap* bitmap) {
+  if (dc->selected != nullptr) --dc->selected->selections;
+  dc->selected = bitmap;
+  ++bitmap->selections;
+}
+
+}  // namespace
+
+HDC__* LiveDc(HDC hdc) {
+  if (hdc == nullptr) return nullptr;
+  if (IsWindowDc(hdc)) return hdc->kind == DcKind::kWindow ? hdc : nullptr;
+  auto it = MemoryDcs().find(hdc);
+  return it == MemoryDcs().end() ? nullptr : it->second.get();
+}
+
+int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
+
+void ReclaimWindowDcs(HWND hwnd, const char* file, int line) {
+  for (HDC__& dc : WindowDcs()) {
+    if (dc.kind != DcKind::kWindow || dc.window != hwnd) continue;
+    ReportBalanceFault(file, line, "DestroyWindow",
+                       "a device context of the window was not released");
+    dc = HDC__{};
+  }
+}
+
+namespace test {
+
+GdiUsage GetGdiUsage() {
+  GdiUsage usage;
+  usage.bitmaps = LiveBitmapCount();
+  usage.memory_dcs = static_cast<int>(MemoryDcs().size());
+  usage.window_dcs = WindowDcsOut();
+  usage.faults = BalanceFaults();
+  return usage;
+}
+
+}  // namespace test
+
+}  // namespace win16
+
+using win16::DcKind;
+
+HDC CreateCompatibleDC(HDC hdc) {
+  if (hdc != nullptr && win16::LiveDc(hdc) == nullptr) return nullptr;
+  auto dc = std::make_unique<HDC__>();
+  dc->kind = DcKind::kMemory;
+  win16::Select(dc.get(), win16::StockBitmap());
+  HDC handle = dc.get();
+  win16::MemoryDcs().emplace(handle, std::move(dc));
+  return handle;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
+  HDC__* dc = win16::LiveDc(hdc);
+  if (!WIN16_EXPECT(dc != nullptr, "SelectObject", "not a live device context")) return nullptr;
+  win16::Bitmap* bitmap = win16::LiveBitmap(hObject);
+  if (!WIN16_EXPECT(bitmap != nullptr, "SelectObject", "not a live bitmap")) return nullptr;
+  // A window context draws on its window; only a memory context takes a
+  // bitmap, and a bitmap (other than the stock one) sits in one at a time.
+  if (dc->kind != DcKind::kMemory) return nullptr;
+  if (bitmap == dc->selected) return hObject;
+  if (!bitmap->stock && bitmap->selections > 0) return nullptr;
+  win16::Bitmap* previous = dc->selected;
+  win16::Select(dc, bitmap);
+  return previous;
+}
+
+BOOL DeleteDC(HDC hdc) {
+  HDC__* dc = win16::LiveDc(hdc);
+  if (!WIN16_EXPECT(dc != nullptr, "DeleteDC", "not a live device context")) return FALSE;
+  if (!WIN16_EXPECT(dc->kind == DcKind::kMemory, "DeleteDC",
+                    "a window's device context goes back with ReleaseDC")) {
+    return FALSE;
+  }
+  --dc->selected->selections;
+  win16::MemoryDcs().erase(hdc);
+  return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+  if (win16::LookUpWindow(hwnd) == nullptr) return nullptr;
+  for (HDC__& dc : win16::WindowDcs()) {
+    if (dc.kind != DcKind::kFree) continue;
+    dc.kind = DcKind::kWindow;
+    dc.window = hwnd;
+    return &dc;
+  }
+  WIN16_EXPECT(false, "GetDC", "every window device context is taken (are they released?)");
+  return nullptr;
+}
+
+int ReleaseDC(HWND hwnd, HDC hdc) {
+  HDC__* dc = win16::LiveDc(hdc);
+  if (!WIN16_EXPECT(dc != nullptr && dc->kind == DcKind::kWindow && dc->window == hwnd, "ReleaseDC",
+                    "not a device context got for this window")) {
+    return 0;
+  }
+  *dc = HDC__{};
+  return 1;
+}

@@ -1,0 +1,41 @@
+// What GDI's handles point at: bitmaps and device contexts, and the
+// registry that tells a live handle from a stale one. GUI thread only.
+// Internal to GDI and USER.
+#pragma once
+
+#include <QImage>
+
+#include "win16/gdi/gdi.h"
+
+namespace win16 {
+
+// A bitmap: its pixels as 32-bit RGB, whatever depth it was stored at.
+struct Bitmap : HBITMAP__ {
+  QImage image;
+  int bits_per_pixel = 0;  // as stored in the resource, for GetObject
+  int selections = 0;      // how many device contexts hold it
+  bool stock = false;      // shared by every memory context; never deleted
+};
+
+enum class DcKind { kFree, kMemory, kWindow };
+
+}  // namespace win16
+
+struct HDC__ {
+  win16::DcKind kind = win16::DcKind::kFree;
+  win16::Bitmap* selected = nullptr;  // memory contexts: the surface they draw on
+  HWND window = nullptr;              // window contexts: whose client area
+};
+
+namespace win16 {
+
+// The bitmap behind `object`, or null for anything that is not a live one.
+Bitmap* LiveBitmap(HGDIOBJ object);
+// The device context behind `hdc`, or null for anything that is not a live one.
+HDC__* LiveDc(HDC hdc);
+
+// A window's contexts must all be back before it goes; reports those that
+// are not and takes them back.
+void ReclaimWindowDcs(HWND hwnd, const char* file, int line);
+
+}  // namespace win16

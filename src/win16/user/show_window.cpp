@@ -1,0 +1,67 @@
+// Implements ShowWindow, UpdateWindow and SetActiveWindow.
+#include <QApplication>
+#include <QWidget>
+
+#include "win16/user/user_test.h"
+#include "win16/user/window.h"
+#include "win16/user/window_widgets.h"
+
+namespace win16 {
+
+namespace {
+
+int attention_requests = 0;
+
+HWND ActiveHandle() {
+  Window* window = WindowOfFrame(QApplication::activeWindow());
+  return window != nullptr ? window->handle : nullptr;
+}
+
+}  // namespace
+
+namespace test {
+int AttentionRequests() { return attention_requests; }
+}  // namespace test
+
+}  // namespace win16
+
+BOOL ShowWindow(HWND hwnd, int nCmdShow) {
+  win16::Window* window = win16::LiveWindow(hwnd);
+  if (window == nullptr) return FALSE;
+  const BOOL was_visible = window->frame->isVisible() ? TRUE : FALSE;
+  if (nCmdShow == SW_HIDE) {
+    window->frame->hide();
+  } else if (nCmdShow == SW_SHOWNORMAL) {
+    window->frame->showNormal();  // also restores a minimised window
+  } else {
+    window->frame->show();
+  }
+  return was_visible;
+}
+
+void UpdateWindow(HWND hwnd) {
+  win16::Window* window = win16::LiveWindow(hwnd);
+  if (window == nullptr || !window->frame->isVisible()) return;
+  // Whatever the desktop has asked to be repainted (a window just shown, for
+  // one) is painted now rather than when the loop next runs.
+  win16::ShowChangedSurfaces();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+  win16::Window* window = win16::LiveWindow(hwnd);
+  if (window == nullptr) return nullptr;
+  const HWND previous = win16::ActiveHandle();
+  QWidget* frame = window->frame;
+  if (frame->isMinimized()) frame->showNormal();
+  frame->raise();
+  frame->activateWindow();
+  // Desktops that prevent focus stealing may refuse; the window then asks for
+  // the user's attention (the urgency hint), so an alarm is never lost. Qt
+  // takes the request back by itself once the window is active.
+  if (!frame->isActiveWindow()) {
+    ++win16::attention_requests;
+    QApplication::alert(frame);
+  }
+  return previous;
+}

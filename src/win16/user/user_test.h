@@ -1,0 +1,72 @@
+// What tests may ask USER about windows and message boxes, without Qt.
+// Not for the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win16/user/user.h"
+
+namespace win16::test {
+
+// A window's client area as its surface holds it, in logical pixels.
+struct ClientPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row from the top
+
+  uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+ClientPixels GrabClientArea(HWND hwnd);
+// The client area as the desktop shows it now, in device pixels (a whole
+// multiple of the logical size on a HiDPI screen). Only for windows shown.
+ClientPixels GrabScreenClientArea(HWND hwnd);
+// The part of the client area (logical pixels) Qt last repainted.
+RECT LastRepaint(HWND hwnd);
+
+// What the desktop is told about a window.
+struct WindowFacts {
+  bool visible = false;
+  bool active = false;
+  std::string title;
+  int client_width = 0;
+  int client_height = 0;
+  bool minimize_box = false;
+  bool maximize_box = false;
+  bool fixed_size = false;
+  bool has_icon = false;
+};
+WindowFacts DescribeWindow(HWND hwnd);
+
+// Chooses Close on the window's system menu (the frame's close button), as
+// the user would; false if there is no such window.
+bool CloseFromSystemMenu(HWND hwnd);
+
+// The window's icon at `size` x `size` as 0xAARRGGBB pixels (empty if none).
+std::vector<uint32_t> WindowIconPixels(HWND hwnd, int size);
+
+// How often SetActiveWindow found the window not made active at once and
+// asked for the user's attention instead.
+int AttentionRequests();
+
+struct MessageBoxFacts {
+  HWND owner = nullptr;
+  std::string caption;
+  std::string text;
+  UINT type = 0;
+  std::vector<std::string> buttons;
+};
+
+// The message boxes open now, the innermost last.
+std::vector<MessageBoxFacts> OpenMessageBoxes();
+// Every message box shown so far in this process, in order.
+std::vector<MessageBoxFacts> MessageBoxesShown();
+// Presses the innermost open box's default button; false if none is open.
+bool CloseMessageBox();
+// Called inside each message box's loop once the box is up, so a test can
+// look at it and close it; null to stop.
+void OnMessageBoxShown(std::function<void(const MessageBoxFacts&)> hook);
+
+}  // namespace win16::test

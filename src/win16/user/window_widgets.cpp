@@ -1,0 +1,69 @@
+#include "win16/user/window_widgets.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "win16/user/window.h"
+
+namespace win16 {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  // No style here asks for a maximise box or a sizing border.
+  return flags;
+}
+
+}  // namespace
+
+ClientWidget::ClientWidget(HWND hwnd, int width, int height, QWidget* parent)
+    : QWidget(parent), hwnd_(hwnd) {
+  setFixedSize(width, height);
+  // Every pixel comes from the surface; Qt need not clear anything first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ClientWidget::ShowChanged(const QRect& rect) {
+  requested_ |= rect;
+  update(rect);
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+  const QRegion needed = event->region().subtracted(requested_);
+  requested_ = QRect();
+  if (!needed.isEmpty()) {
+    // The device context cannot travel in a 16-bit wParam here; nothing
+    // reads it (GetDC gives one).
+    SendMessage(hwnd_, WM_ERASEBKGND, 0, 0);
+    SendMessage(hwnd_, WM_PAINT, 0, 0);
+  }
+  Window* window = LiveWindow(hwnd_);
+  if (window == nullptr) return;  // destroyed while painting itself
+  if (event->rect().contains(window->changed)) window->changed = QRect();
+  last_repaint_ = event->rect();
+  QPainter painter(this);
+  // Whole HiDPI factors with nearest-neighbour sampling keep every pixel crisp.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(event->rect(), window->surface, event->rect());
+}
+
+FrameWidget::FrameWidget(HWND hwnd, DWORD style)
+    : QMainWindow(nullptr, FlagsFor(style)), hwnd_(hwnd) {
+  // The client area fixes the size; the desktop may not resize it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  // The window procedure decides; its default processing destroys the window.
+  event->ignore();
+  SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace win16

@@ -1,0 +1,46 @@
+// The Qt widgets behind a window: the frame the desktop decorates and the
+// client area that shows the window's surface. Internal to USER.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QWidget>
+
+#include "win16/user/user.h"
+
+namespace win16 {
+
+// Shows the surface, and runs the window's own painting (WM_ERASEBKGND,
+// then WM_PAINT) whenever the desktop needs a part repainted that the
+// surface's own changes do not account for.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(HWND hwnd, int width, int height, QWidget* parent);
+
+  // Has Qt repaint `rect` from the surface, without the window's painting.
+  void ShowChanged(const QRect& rect);
+
+  QRect last_repaint() const { return last_repaint_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  HWND hwnd_;
+  QRect requested_;  // asked for by ShowChanged and not painted yet
+  QRect last_repaint_;
+};
+
+// The top-level window. Its close button is the system menu's Close.
+class FrameWidget : public QMainWindow {
+ public:
+  FrameWidget(HWND hwnd, DWORD style);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  HWND hwnd_;
+};
+
+}  // namespace win16

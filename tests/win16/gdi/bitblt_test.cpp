@@ -1,0 +1,187 @@
+// BitBlt: copies onto a window's surface and between memory contexts,
+// clipped to what both sides hold, and shown on the screen promptly without
+// the window repainting itself.
+#include <gtest/gtest.h>
+
+#include "test_resources.h"
+#include "test_window.h"
+#include "win16/gdi/gdi_test.h"
+#include "win16/user/user_test.h"
+#include "win16/windows.h"
+
+namespace {
+
+using test_resources::ExpectedPixel;
+using win16::test::GrabClientArea;
+
+void Pump() {
+  constexpr UINT kSentinel = WM_USER + 0x300;
+  PostMessage(nullptr, kSentinel, 0, 0);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kSentinel) DispatchMessage(&msg);
+}
+
+// A memory context holding one of the test bitmaps, released at the end.
+struct Source {
+  HBITMAP bitmap;
+  HDC dc;
+  HGDIOBJ own;
+  int number;
+
+  Source(LPCSTR name, int number_for_pixels)
+      : bitmap(LoadBitmap(test_resources::Instance(), name)),
+        dc(CreateCompatibleDC(nullptr)),
+        own(SelectObject(dc, bitmap)),
+        number(number_for_pixels) {}
+  ~Source() {
+    SelectObject(dc, own);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+};
+
+// One drawing step as the program makes it: get the context, copy, release.
+BOOL CopyToWindow(HWND hwnd, int x, int y, int width, int height, const Source& source, int xs = 0,
+                  int ys = 0) {
+  HDC hdc = GetDC(hwnd);
+  BOOL ok = BitBlt(hdc, x, y, width, height, source.dc, xs, ys, SRCCOPY);
+  ReleaseDC(hwnd, hdc);
+  return ok;
+}
+
+TEST(BitBltTest, ACopyReplacesExactlyItsRectangleOfTheSurface) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  const auto before = GrabClientArea(hwnd);
+  Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+  ASSERT_TRUE(CopyToWindow(hwnd, 51, 59, 18, 25, glyph));
+  const auto after = GrabClientArea(hwnd);
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      const bool inside = x >= 51 && x < 69 && y >= 59 && y < 84;
+      const uint32_t expected =
+          inside ? ExpectedPixel(test_resources::kGlyphNumber, x - 51, y - 59) : before.At(x, y);
+      ASSERT_EQ(after.At(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(BitBltTest, CopiesAreClippedToTheClientAreaAndTheSource) {
+  const struct {
+    int x, y, width, height, xs, ys;
+  } cases[] = {
+      {0, 0, 192, 144, 0, 0},    // the panel: its bottom ten rows fall outside
+      {180, 120, 18, 25, 0, 0},  // over the bottom-right corner
+      {-5, -7, 18, 25, 0, 0},    // over the top-left corner
+      {10, 10, 50, 50, 10, 0},   // wider than what is left of the source
+      {300, 10, 18, 25, 0, 0},   // wholly outside
+  };
+  for (const auto& c : cases) {
+    TestWindows windows;
+    HWND hwnd = windows.CreateMain();
+    const auto before = GrabClientArea(hwnd);
+    Source panel(MAKEINTRESOURCE(test_resources::kPanelNumber), test_resources::kPanelNumber);
+    Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+    const Source& source = c.width == 192 ? panel : glyph;
+    const int source_width = c.width == 192 ? 192 : 18;
+    const int source_height = c.width == 192 ? 144 : 25;
+    EXPECT_TRUE(CopyToWindow(hwnd, c.x, c.y, c.width, c.height, source, c.xs, c.ys));
+    const auto after = GrabClientArea(hwnd);
+    for (int y = 0; y < after.height; ++y) {
+      for (int x = 0; x < after.width; ++x) {
+        const int sx = x - c.x + c.xs;
+        const int sy = y - c.y + c.ys;
+        const bool copied = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height &&
+                            sx < source_width && sy < source_height;
+        const uint32_t expected = copied ? ExpectedPixel(source.number, sx, sy) : before.At(x, y);
+        ASSERT_EQ(after.At(x, y), expected)
+            << "case " << c.x << "," << c.y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(BitBltTest, CopiesBetweenMemoryContextsAndRefusesOtherRasterOperations) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+  Source panel(MAKEINTRESOURCE(test_resources::kPanelNumber), test_resources::kPanelNumber);
+  // The glyph onto the panel bitmap at (100, 50), then the panel to the window.
+  ASSERT_TRUE(BitBlt(panel.dc, 100, 50, 18, 25, glyph.dc, 0, 0, SRCCOPY));
+  ASSERT_TRUE(CopyToWindow(hwnd, 0, 0, 192, 144, panel));
+  const auto after = GrabClientArea(hwnd);
+  EXPECT_EQ(after.At(100, 50), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
+  EXPECT_EQ(after.At(117, 74), ExpectedPixel(test_resources::kGlyphNumber, 17, 24));
+  EXPECT_EQ(after.At(99, 50), ExpectedPixel(test_resources::kPanelNumber, 99, 50));
+  EXPECT_EQ(after.At(118, 74), ExpectedPixel(test_resources::kPanelNumber, 118, 74));
+
+  HDC hdc = GetDC(hwnd);
+  EXPECT_FALSE(BitBlt(hdc, 0, 0, 18, 25, glyph.dc, 0, 0, 0x00EE0086UL));  // SRCPAINT
+  EXPECT_FALSE(BitBlt(hdc, 0, 0, 18, 25, nullptr, 0, 0, SRCCOPY));
+  ReleaseDC(hwnd, hdc);
+}
+
+TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  Pump();
+  windows.received.clear();
+
+  Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+  CopyToWindow(hwnd, 69, 59, 18, 25, glyph);
+  Pump();
+  EXPECT_TRUE(Only(windows.received, WM_PAINT, WM_ERASEBKGND).empty());
+  const RECT repainted = win16::test::LastRepaint(hwnd);
+  EXPECT_EQ(repainted.left, 69);
+  EXPECT_EQ(repainted.top, 59);
+  EXPECT_EQ(repainted.right, 69 + 18);
+  EXPECT_EQ(repainted.bottom, 59 + 25);
+
+  const auto screen = win16::test::GrabScreenClientArea(hwnd);
+  const auto surface = GrabClientArea(hwnd);
+  ASSERT_EQ(screen.width, surface.width);
+  EXPECT_EQ(screen.rgb, surface.rgb);
+  EXPECT_EQ(screen.At(69, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
+}
+
+TEST(BitBltTest, RepaintingForTheDesktopRunsThePaintCycleOverTheSurface) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  Source panel(MAKEINTRESOURCE(test_resources::kPanelNumber), test_resources::kPanelNumber);
+  // Like the program: the panel is painted on every erase.
+  windows.behaviour = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_ERASEBKGND) CopyToWindow(hwnd, 0, 0, 192, 144, panel);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  Pump();
+  const auto screen = win16::test::GrabScreenClientArea(hwnd);
+  ASSERT_EQ(screen.width, 192);
+  ASSERT_EQ(screen.height, 134);
+  for (int y = 0; y < screen.height; y += 7) {
+    for (int x = 0; x < screen.width; x += 5) {
+      ASSERT_EQ(screen.At(x, y), ExpectedPixel(test_resources::kPanelNumber, x, y))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(GdiUsageTest, EverythingMadeIsCountedUntilReleased) {
+  const auto start = win16::test::GetGdiUsage();
+  {
+    Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+    const auto during = win16::test::GetGdiUsage();
+    EXPECT_EQ(during.bitmaps, start.bitmaps + 1);
+    EXPECT_EQ(during.memory_dcs, start.memory_dcs + 1);
+  }
+  const auto end = win16::test::GetGdiUsage();
+  EXPECT_EQ(end.bitmaps, start.bitmaps);
+  EXPECT_EQ(end.memory_dcs, start.memory_dcs);
+  EXPECT_EQ(end.window_dcs, 0);
+  EXPECT_EQ(end.faults, start.faults);
+}
+
+}  // namespace
