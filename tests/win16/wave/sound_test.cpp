@@ -157,6 +157,8 @@ TEST_F(SoundTest, StopEndsTheBeepAndDropsTheWaitingOne) {
 TEST_F(SoundTest, EveryDriverTakesACue) {
   // No device on a build machine: each real driver must either play or give
   // up quickly, and the call must come back either way.
+  TempDir nowhere;  // and no server to spawn for the user either
+  setenv("PULSE_SERVER", ("unix:" + (nowhere.path() / "none").string()).c_str(), 1);
   const auto image = ReadCueFile(3);
   for (const char* name : {"pulse", "alsa", "null", "recording"}) {
     SCOPED_TRACE(name);
@@ -166,6 +168,7 @@ TEST_F(SoundTest, EveryDriverTakesACue) {
     EXPECT_LT(SecondsSince(start), 5.0);
   }
   EXPECT_FALSE(win16::SelectSoundDriver("oss"));
+  unsetenv("PULSE_SERVER");
 }
 
 // With no server and no card every call returns at once and quietly.

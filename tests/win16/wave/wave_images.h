@@ -16,7 +16,7 @@ inline std::vector<uint8_t> ReadCueFile(int n) {
 
 class WaveImage {
  public:
-  WaveImage& Tag(const char* tag) {
+  WaveImage& Tag(const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<uint8_t>(tag[i]));
     return *this;
   }

@@ -20,24 +20,16 @@ bool PlayPcm(const PcmSound& sound, SoundRole role) {
   const uint64_t generation = stop_generation.load();
   const SoundDriver* driver = nullptr;
   SoundOutput* out = OpenSoundOutput(sound.format, role, &driver);
-  if (out == nullptr) return false;
 
   const size_t align = sound.format.BlockAlign();
   const size_t slice = std::max<size_t>(1, sound.format.rate / kSlicesPerSecond) * align;
+  auto running = [&] { return stop_generation.load() == generation; };
   bool ok = true;
   for (size_t at = 0; ok && at < sound.bytes; at += slice) {
-    if (stop_generation.load() != generation) {
-      ok = false;
-      break;
-    }
-    ok = driver->write(out, sound.samples + at, std::min(slice, sound.bytes - at));
+    ok = running() && driver->write(out, sound.samples + at, std::min(slice, sound.bytes - at));
   }
-  if (ok && stop_generation.load() == generation) {
-    ok = driver->drain(out);
-  } else {
-    ok = false;
-    driver->flush(out);
-  }
+  ok = ok && running() && driver->drain(out);
+  if (!ok) driver->flush(out);
   driver->close(out);
   return ok;
 }

@@ -37,12 +37,10 @@ struct RecordingOutput {
 
 RecordingOutput* AsRecording(SoundOutput* out) { return reinterpret_cast<RecordingOutput*>(out); }
 
-// When the device will have played `bytes` of this sound.
-Clock::time_point PlayedBy(const RecordingOutput& r, size_t bytes) {
-  const double seconds =
-      static_cast<double>(bytes / r.sound.format.BlockAlign()) / r.sound.format.rate;
-  return r.sound.opened +
-         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+// When the device will have played everything written so far.
+Clock::time_point PlayedBy(const RecordingOutput& r) {
+  return r.sound.opened + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(r.sound.Seconds()));
 }
 
 void AppendToLog(const RecordedSound& s) {
@@ -71,7 +69,7 @@ bool recording_Write(SoundOutput* out, const uint8_t* samples, size_t bytes) {
   RecordingOutput* r = AsRecording(out);
   r->sound.samples.insert(r->sound.samples.end(), samples, samples + bytes);
   if (r->pace == RecordingPace::kRealTime) {
-    std::this_thread::sleep_until(PlayedBy(*r, r->sound.samples.size()) - kDeviceBuffer);
+    std::this_thread::sleep_until(PlayedBy(*r) - kDeviceBuffer);
   }
   return true;
 }
@@ -79,7 +77,7 @@ bool recording_Write(SoundOutput* out, const uint8_t* samples, size_t bytes) {
 bool recording_Drain(SoundOutput* out) {
   RecordingOutput* r = AsRecording(out);
   if (r->pace == RecordingPace::kRealTime) {
-    std::this_thread::sleep_until(PlayedBy(*r, r->sound.samples.size()));
+    std::this_thread::sleep_until(PlayedBy(*r));
   }
   return true;
 }
@@ -105,8 +103,7 @@ extern const SoundDriver kRecordingSoundDriver = {"recording",     recording_Ope
                                                   recording_Flush, recording_Close};
 
 double RecordedSound::Seconds() const {
-  const uint16_t align = format.BlockAlign();
-  return align ? static_cast<double>(samples.size() / align) / format.rate : 0;
+  return PcmSound{format, samples.data(), samples.size()}.Seconds();
 }
 
 void StartSoundRecording(RecordingPace pace) {
