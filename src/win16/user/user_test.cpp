@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QScreen>
 
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
@@ -31,14 +30,10 @@ ClientPixels GrabClientArea(HWND hwnd) {
   return window != nullptr ? PixelsOf(window->surface) : ClientPixels{};
 }
 
-ClientPixels GrabScreenClientArea(HWND hwnd) {
-  const Window* window = LiveWindow(hwnd);
-  if (window == nullptr || !window->frame->isVisible()) return {};
-  const QPoint origin = window->client->mapTo(window->frame, QPoint(0, 0));
-  const QPixmap shot =
-      window->frame->screen()->grabWindow(window->frame->winId(), origin.x(), origin.y(),
-                                          window->client->width(), window->client->height());
-  return PixelsOf(shot.toImage().convertToFormat(QImage::Format_RGB32));
+ClientPixels RenderClientArea(HWND hwnd) {
+  Window* window = LiveWindow(hwnd);
+  if (window == nullptr) return {};
+  return PixelsOf(window->client->RenderSurface().convertToFormat(QImage::Format_RGB32));
 }
 
 RECT LastRepaint(HWND hwnd) {

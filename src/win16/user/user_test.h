@@ -20,9 +20,10 @@ struct ClientPixels {
   uint32_t At(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
 };
 ClientPixels GrabClientArea(HWND hwnd);
-// The client area as the desktop shows it now, in device pixels (a whole
-// multiple of the logical size on a HiDPI screen). Only for windows shown.
-ClientPixels GrabScreenClientArea(HWND hwnd);
+// The client area as its widget paints it on the screen, in device pixels
+// (a whole multiple of the logical size on a HiDPI screen). Runs no window
+// procedure.
+ClientPixels RenderClientArea(HWND hwnd);
 // The part of the client area (logical pixels) Qt last repainted.
 RECT LastRepaint(HWND hwnd);
 

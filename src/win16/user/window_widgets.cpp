@@ -35,6 +35,16 @@ void ClientWidget::ShowChanged(const QRect& rect) {
   update(rect);
 }
 
+QImage ClientWidget::RenderSurface() {
+  const QRect saved_request = requested_;
+  requested_ = rect();
+  const QRect saved_repaint = last_repaint_;
+  const QImage image = grab().toImage();
+  requested_ = saved_request;
+  last_repaint_ = saved_repaint;
+  return image;
+}
+
 void ClientWidget::paintEvent(QPaintEvent* event) {
   const QRegion needed = event->region().subtracted(requested_);
   requested_ = QRect();

@@ -20,6 +20,10 @@ class ClientWidget : public QWidget {
   // Has Qt repaint `rect` from the surface, without the window's painting.
   void ShowChanged(const QRect& rect);
 
+  // Paints the surface into an image as it goes to the screen, without the
+  // window's own painting.
+  QImage RenderSurface();
+
   QRect last_repaint() const { return last_repaint_; }
 
  protected:

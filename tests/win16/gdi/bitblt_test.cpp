@@ -139,11 +139,11 @@ TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
   EXPECT_EQ(repainted.right, 69 + 18);
   EXPECT_EQ(repainted.bottom, 59 + 25);
 
-  const auto screen = win16::test::GrabScreenClientArea(hwnd);
+  const auto painted = win16::test::RenderClientArea(hwnd);
   const auto surface = GrabClientArea(hwnd);
-  ASSERT_EQ(screen.width, surface.width);
-  EXPECT_EQ(screen.rgb, surface.rgb);
-  EXPECT_EQ(screen.At(69, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
+  ASSERT_EQ(painted.width, surface.width);
+  EXPECT_EQ(painted.rgb, surface.rgb);
+  EXPECT_EQ(painted.At(69, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
 }
 
 TEST(BitBltTest, RepaintingForTheDesktopRunsThePaintCycleOverTheSurface) {
@@ -158,12 +158,12 @@ TEST(BitBltTest, RepaintingForTheDesktopRunsThePaintCycleOverTheSurface) {
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
   Pump();
-  const auto screen = win16::test::GrabScreenClientArea(hwnd);
-  ASSERT_EQ(screen.width, 192);
-  ASSERT_EQ(screen.height, 134);
-  for (int y = 0; y < screen.height; y += 7) {
-    for (int x = 0; x < screen.width; x += 5) {
-      ASSERT_EQ(screen.At(x, y), ExpectedPixel(test_resources::kPanelNumber, x, y))
+  const auto painted = win16::test::RenderClientArea(hwnd);
+  ASSERT_EQ(painted.width, 192);
+  ASSERT_EQ(painted.height, 134);
+  for (int y = 0; y < painted.height; y += 7) {
+    for (int x = 0; x < painted.width; x += 5) {
+      ASSERT_EQ(painted.At(x, y), ExpectedPixel(test_resources::kPanelNumber, x, y))
           << x << "," << y;
     }
   }
