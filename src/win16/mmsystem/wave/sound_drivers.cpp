@@ -63,16 +63,9 @@ SoundOutput* OpenSoundOutput(const PcmFormat& format, SoundRole role, const Soun
     const char* env = std::getenv("THERMEON_SOUND");
     if (env != nullptr && *env != '\0') chosen = DriverNamed(env);
   }
-  if (chosen != nullptr) {
-    SoundOutput* out = chosen->open(format, role);
-    if (out == nullptr) {
-      chosen = &kNullSoundDriver;
-      out = chosen->open(format, role);
-    }
-    *driver = chosen;
-    return out;
-  }
+  // The chosen driver alone, or the drivers in order up to the null one.
   for (const SoundDriver* d : kSoundDrivers) {
+    if (chosen != nullptr && d != chosen) continue;
     if (SoundOutput* out = d->open(format, role)) {
       *driver = d;
       return out;

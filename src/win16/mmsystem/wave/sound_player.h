@@ -1,5 +1,5 @@
 // Plays PCM through the chosen driver, blocking until the last sample has
-// been played out, or until StopAllSound.
+// been played out, or until StopPlayingSounds.
 #pragma once
 
 #include "win16/mmsystem/wave/riff_wave.h"
