@@ -13,6 +13,7 @@
 #include "win16/user/application.h"
 #include "win16/user/icons.h"
 #include "win16/user/posted_queue.h"
+#include "win16/user/screen_update.h"
 #include "win16/user/timers.h"
 #include "win16/user/window_class.h"
 #include "win16/user/window_metrics.h"
@@ -103,6 +104,16 @@ void ShowChangedSurfaces() {
   for (auto& [hwnd, window] : Windows()) {
     if (window->changed.isEmpty()) continue;
     window->client->ShowChanged(window->changed);
+    window->changed = QRect();
+  }
+}
+
+void ShowChangedSurfacesNow() {
+  if (!any_surface_changed) return;
+  any_surface_changed = false;
+  for (auto& [hwnd, window] : Windows()) {
+    if (window->changed.isEmpty()) continue;
+    window->client->ShowChangedNow(window->changed);
     window->changed = QRect();
   }
 }

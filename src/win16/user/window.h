@@ -52,8 +52,7 @@ int DispatchDepth();
 // the next time it runs Qt's events (see ShowChangedSurfaces).
 void SurfaceChanged(Window& window, const QRect& rect);
 // Hands every changed rectangle to Qt for painting. Called by the loop
-// before it processes Qt's events, and by anything about to block the
-// thread for long.
+// before it processes Qt's events (see also screen_update.h).
 void ShowChangedSurfaces();
 
 // The live window whose frame is this top-level widget, or null.

@@ -31,12 +31,17 @@ ClientWidget::ClientWidget(HWND hwnd, int width, int height, QWidget* parent)
 }
 
 void ClientWidget::ShowChanged(const QRect& rect) {
-  requested_ |= rect;
+  requested_ += rect;
   update(rect);
 }
 
+void ClientWidget::ShowChangedNow(const QRect& rect) {
+  requested_ += rect;
+  repaint(rect);
+}
+
 QImage ClientWidget::RenderSurface() {
-  const QRect saved_request = requested_;
+  const QRegion saved_request = requested_;
   requested_ = rect();
   const QRect saved_repaint = last_repaint_;
   const QImage image = grab().toImage();
@@ -47,7 +52,7 @@ QImage ClientWidget::RenderSurface() {
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
   const QRegion needed = event->region().subtracted(requested_);
-  requested_ = QRect();
+  requested_ -= event->region();
   if (!needed.isEmpty()) {
     // The device context cannot travel in a 16-bit wParam here; nothing
     // reads it (GetDC gives one).

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include "win16/user/user.h"
@@ -17,8 +18,10 @@ class ClientWidget : public QWidget {
  public:
   ClientWidget(HWND hwnd, int width, int height, QWidget* parent);
 
-  // Has Qt repaint `rect` from the surface, without the window's painting.
+  // Has Qt repaint `rect` from the surface, without the window's painting:
+  // at its next turn of events, or at once.
   void ShowChanged(const QRect& rect);
+  void ShowChangedNow(const QRect& rect);
 
   // Paints the surface into an image as it goes to the screen, without the
   // window's own painting.
@@ -31,7 +34,7 @@ class ClientWidget : public QWidget {
 
  private:
   HWND hwnd_;
-  QRect requested_;  // asked for by ShowChanged and not painted yet
+  QRegion requested_;  // asked for by ShowChanged and not painted yet
   QRect last_repaint_;
 };
 

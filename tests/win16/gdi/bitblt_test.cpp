@@ -6,6 +6,7 @@
 #include "test_resources.h"
 #include "test_window.h"
 #include "win16/gdi/gdi_test.h"
+#include "win16/user/screen_update.h"
 #include "win16/user/user_test.h"
 #include "win16/windows.h"
 
@@ -144,6 +145,27 @@ TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
   ASSERT_EQ(painted.width, surface.width);
   EXPECT_EQ(painted.rgb, surface.rgb);
   EXPECT_EQ(painted.At(69, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
+}
+
+TEST(BitBltTest, AServiceAboutToHoldTheThreadCanShowTheChangesAtOnce) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  Pump();
+  windows.received.clear();
+
+  Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+  CopyToWindow(hwnd, 87, 59, 18, 25, glyph);
+  win16::ShowChangedSurfacesNow();  // no loop turn in between
+  const RECT repainted = win16::test::LastRepaint(hwnd);
+  EXPECT_EQ(repainted.left, 87);
+  EXPECT_EQ(repainted.bottom, 59 + 25);
+  // Neither now nor at the loop's next turn does the window repaint itself,
+  // which would wipe the copy off the panel.
+  Pump();
+  EXPECT_TRUE(Only(windows.received, WM_PAINT, WM_ERASEBKGND).empty());
+  EXPECT_EQ(GrabClientArea(hwnd).At(87, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
 }
 
 TEST(BitBltTest, RepaintingForTheDesktopRunsThePaintCycleOverTheSurface) {
