@@ -36,10 +36,7 @@ cmake --build "$build_dir" -j "$jobs"
 
 case "$mode" in
   run)
-    if [ -x "$build_dir/src/shell/thermeon" ]; then
-      exec "$build_dir/src/shell/thermeon"
-    fi
-    echo "Built. The monitor's main window is not part of this build yet."
+    exec "$build_dir/src/shell/thermeon"
     ;;
   test)
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" --timeout 300

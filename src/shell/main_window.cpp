@@ -1,0 +1,73 @@
+// The main window's procedure: one line per message, each handed to its
+// handler. Every sample, repaint and the end of the program pass here.
+#include "core/alarm.h"
+#include "core/sample.h"
+#include "display/panel.h"
+#include "platform/alarm_effects.h"
+#include "shell/thermeon.h"
+#include "win16/mmsystem.h"
+
+HWND hWndMain;
+
+namespace {
+
+constexpr const char* kNoSensorNotice =
+    "Thermeon! could not locate the Temperature Sensor.  Please make sure it is correctly "
+    "installed.";
+
+LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  hWndMain = hwnd;
+  // Capture first: position reports may arrive from here on.
+  if (joySetCapture(hwnd, JOYSTICKID1, 0, FALSE) != JOYERR_NOERROR) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
+  }
+  LoadPanelBitmaps();
+  // The welcome notice opens here, modal, once the notices exist.
+  CreatePanelDC(hwnd);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnDestroy() {
+  DeletePanelObjects();
+  joyReleaseCapture(JOYSTICKID1);
+  sndPlaySound(nullptr, 0);  // a cue still playing stops with the window
+  PostQuitMessage(0);
+  hWndMain = nullptr;
+  return 0;
+}
+
+LRESULT OnEraseBkgnd(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  PaintPanel(hwnd);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The menu commands are handled here once the menu exists.
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  int16_t htovalue[3];
+  // Without a usable calibration the cells show stars and the alarm is
+  // left as it was.
+  const bool measured = ProcessSample(lParam, htovalue);
+  DrawReadout(hwnd, htovalue);
+  if (measured) CheckAlarms(ProgramAlarmEffects(hwnd));
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  // clang-format off
+  switch (msg) {
+    case WM_CREATE:     return OnCreate(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:    return OnDestroy();
+    case WM_ERASEBKGND: return OnEraseBkgnd(hwnd, msg, wParam, lParam);
+    case WM_COMMAND:    return OnCommand(hwnd, msg, wParam, lParam);
+    case MM_JOY1MOVE:   return OnJoyMove(hwnd, msg, wParam, lParam);
+    default:            return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  // clang-format on
+}

@@ -1,0 +1,57 @@
+// The window class and the making of the main window, in the order the
+// monitor depends on: window first, then settings, then showing, then cues.
+#include "platform/cues.h"
+#include "platform/settings.h"
+#include "shell/instance.h"
+#include "shell/resource_ids.h"
+#include "shell/thermeon.h"
+
+namespace {
+// The main window: a fixed popup with caption, system menu and minimise box,
+// sized so that its client area shows the panel's face.
+constexpr DWORD kMainWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr int kMainWindowWidth = 194;
+constexpr int kMainWindowHeight = 174;
+constexpr int kNameBytes = 40;
+}  // namespace
+
+BOOL InitThermeon(HINSTANCE hInstance) {
+  char szClassName[kNameBytes];
+  if (LoadString(hInstance, kClassNameString, szClassName, sizeof szClassName) == 0) return FALSE;
+  WNDCLASS wc;
+  wc.style = 0;
+  wc.lpfnWndProc = WndProc;
+  wc.cbClsExtra = 0;
+  wc.cbWndExtra = 0;
+  wc.hInstance = hInstance;
+  wc.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(kProgramIcon));
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = nullptr;  // the panel is the background
+  wc.lpszMenuName = MAKEINTRESOURCE(kMainMenu);
+  wc.lpszClassName = szClassName;
+  return RegisterClass(&wc);
+}
+
+BOOL InitInstance(HINSTANCE hInstance, int cmdShow) {
+  char szClassName[kNameBytes];
+  char szWindowTitle[kNameBytes];
+  if (LoadString(hInstance, kClassNameString, szClassName, sizeof szClassName) == 0 ||
+      LoadString(hInstance, kWindowTitleString, szWindowTitle, sizeof szWindowTitle) == 0 ||
+      LoadString(hInstance, kIniFileString, szIniFile, sizeof szIniFile) == 0) {
+    return FALSE;
+  }
+  hInst = hInstance;
+  const HWND hwnd =
+      CreateWindow(szClassName, szWindowTitle, kMainWindowStyle, CW_USEDEFAULT, 0, kMainWindowWidth,
+                   kMainWindowHeight, nullptr, nullptr, hInstance, nullptr);
+  // Samples taken inside window creation used the start values; from here
+  // on they use the user's.
+  LoadSettings();
+  if (hwnd == nullptr) return FALSE;
+  ShowWindow(hwnd, cmdShow);
+  UpdateWindow(hwnd);
+  // Only now can a cue site run with wave cues switched on.
+  LoadCues(hInstance);
+  // The help file's path is built here once the help command exists.
+  return TRUE;
+}

@@ -1,0 +1,104 @@
+#include "e2e/desktop.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+
+void Stop(QProcess* process) {
+  if (process == nullptr || process->state() == QProcess::NotRunning) return;
+  process->terminate();
+  if (!process->waitForFinished(3000)) {
+    process->kill();
+    process->waitForFinished(3000);
+  }
+}
+
+}  // namespace
+
+bool Desktop::Available() { return !QStandardPaths::findExecutable("Xvfb").isEmpty(); }
+
+Desktop::Desktop() = default;
+
+Desktop::~Desktop() {
+  Stop(window_manager_.get());
+  Stop(server_.get());
+}
+
+bool Desktop::Start(QString* error) {
+  // -displayfd picks a free display number and writes it to our pipe, so
+  // parallel test runs never fight over one.
+  server_ = std::make_unique<QProcess>();
+  server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+  QDeadlineTimer deadline(kStartTimeoutMs);
+  QByteArray number;
+  while (!deadline.hasExpired() && !number.contains('\n')) {
+    if (!server_->waitForReadyRead(200) && server_->state() == QProcess::NotRunning) break;
+    number += server_->readAllStandardOutput();
+  }
+  if (!number.contains('\n')) {
+    *error = "Xvfb did not report a display";
+    return false;
+  }
+  display_ = ":" + QString::fromLatin1(number.trimmed());
+
+  window_manager_ = std::make_unique<QProcess>();
+  window_manager_->setProcessEnvironment(Environment());
+  window_manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  window_manager_->start("openbox", {"--sm-disable"});
+  if (!window_manager_->waitForStarted(kStartTimeoutMs)) {
+    *error = "openbox did not start";
+    return false;
+  }
+  // The manager has taken over once it announces itself on the root window.
+  while (!deadline.hasExpired()) {
+    if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
+    QThread::msleep(100);
+  }
+  *error = "openbox did not take over the screen";
+  return false;
+}
+
+QProcessEnvironment Desktop::Environment() const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("DISPLAY", display_);
+  env.remove("WAYLAND_DISPLAY");
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  return env;
+}
+
+QByteArray Desktop::Run(const QString& program, const QStringList& args, int timeout_ms) const {
+  QProcess tool;
+  tool.setProcessEnvironment(Environment());
+  tool.start(program, args);
+  if (!tool.waitForFinished(timeout_ms)) {
+    tool.kill();
+    tool.waitForFinished(1000);
+    return {};
+  }
+  if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return {};
+  return tool.readAllStandardOutput();
+}
+
+unsigned long Desktop::FindWindow(const QString& title, int timeout_ms) const {
+  const QString pattern = "^" + QRegularExpression::escape(title) + "$";
+  QDeadlineTimer deadline(timeout_ms);
+  do {
+    const QByteArray found = Run("xdotool", {"search", "--onlyvisible", "--name", pattern});
+    const QList<QByteArray> ids = found.trimmed().split('\n');
+    if (!ids.isEmpty() && !ids.front().isEmpty()) return ids.front().toULong();
+    QThread::msleep(100);
+  } while (!deadline.hasExpired());
+  return 0;
+}
+
+QImage Desktop::Screenshot() const {
+  QImage shot;
+  shot.loadFromData(Run("import", {"-window", "root", "png:-"}), "PNG");
+  return shot.convertToFormat(QImage::Format_RGB32);
+}

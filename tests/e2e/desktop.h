@@ -1,0 +1,43 @@
+// A private X desktop for end-to-end tests: an Xvfb server with a small
+// window manager (openbox), and the helpers a test needs to look at it.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Desktop {
+ public:
+  // True when there is an X virtual frame buffer to run at all.
+  static bool Available();
+
+  Desktop();
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // Starts the server and the window manager; false (with `error` set) when
+  // either does not come up.
+  bool Start(QString* error);
+
+  // An environment for programs on this desktop, based on the caller's.
+  QProcessEnvironment Environment() const;
+
+  // Runs a tool on this desktop and gives its standard output; an empty
+  // result when it fails or takes longer than `timeout_ms`.
+  QByteArray Run(const QString& program, const QStringList& args, int timeout_ms = 10000) const;
+
+  // The first visible window whose title is exactly `title`, waiting up to
+  // `timeout_ms`; 0 when none appears.
+  unsigned long FindWindow(const QString& title, int timeout_ms) const;
+  // The whole screen as the user sees it.
+  QImage Screenshot() const;
+
+ private:
+  QString display_;
+  std::unique_ptr<QProcess> server_;
+  std::unique_ptr<QProcess> window_manager_;
+};

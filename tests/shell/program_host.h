@@ -1,0 +1,55 @@
+// Runs the monitor in the test's own process on the offscreen platform, the
+// way WinMain would, with the scripted joystick and the recording sound
+// driver standing in for the hardware.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "win16/user/user_test.h"
+#include "win16/windows.h"
+
+class ProgramHost {
+ public:
+  // Puts the monitor state back to its start values and takes the scripted
+  // joystick and the recording sound driver.
+  ProgramHost();
+  // Destroys the window if the test left it, and releases the cues.
+  ~ProgramHost();
+  ProgramHost(const ProgramHost&) = delete;
+  ProgramHost& operator=(const ProgramHost&) = delete;
+
+  // The program's instance, its resources registered and its class too.
+  static HINSTANCE Instance();
+
+  // InitInstance; the main window is then shown and monitoring.
+  bool Start();
+  HWND Window() const { return hwnd_; }
+
+  // One poll of the scripted joystick at X position `x`, handled to the end.
+  void Sample(WORD x);
+  // Handles every message posted so far, and Qt's events with them.
+  void Drain();
+  // Has the whole window redrawn, as when the desktop uncovers it.
+  void Uncover();
+  // Destroys the window and runs the queue until the quit message; gives
+  // its exit code.
+  int Stop();
+
+  // The window's client area as it is on the screen now.
+  QImage Surface() const;
+
+ private:
+  HWND hwnd_ = nullptr;
+  bool stopped_ = true;
+};
+
+// The port reading a joystick X position is scaled to, and back: the middle
+// of that reading's band of positions.
+inline WORD PositionFor(int reading) { return static_cast<WORD>(reading * 64 + 32); }
+
+// Answers every message box that opens by pressing its default button,
+// after calling `seen` with what it showed. Cleared by ProgramHost's
+// destructor.
+void AnswerNotices(std::function<void(const win16::test::MessageBoxFacts&)> seen);
