@@ -5,12 +5,14 @@
 
 namespace win16 {
 
-// Settings that must be in place before the Qt application exists: whole
-// HiDPI factors, so the client area scales by 2 or 3 and stays crisp.
-void PrepareApplication();
+// Makes the Qt application from a command line that outlives it, after
+// the settings that must precede it: whole HiDPI factors, so the client
+// area scales by 2 or 3 and stays crisp, and no quitting behind the
+// program's back. Does nothing if an application exists.
+void CreateApplication(int& argc, char** argv);
 
-// Makes the Qt application if there is none yet (with an empty command
-// line), after PrepareApplication. Safe to call any number of times.
+// The same with an empty command line, if there is no application yet.
+// Safe to call any number of times.
 void EnsureApplication();
 
 }  // namespace win16

@@ -2,7 +2,6 @@
 // copy runs, registers the program's compiled resources and calls WinMain.
 // Kept in its own library (win16_main) so tests, which have their own
 // main(), can link everything else.
-#include <QApplication>
 #include <QFileInfo>
 #include <string>
 
@@ -21,8 +20,7 @@ char other_copy;
 }  // namespace
 
 int main(int argc, char** argv) {
-  win16::PrepareApplication();
-  QApplication app(argc, argv);
+  win16::CreateApplication(argc, argv);
   const std::string program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
   HINSTANCE previous = win16::AcquireSingleInstanceLock(program.c_str())
                            ? nullptr

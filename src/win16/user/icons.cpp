@@ -18,8 +18,8 @@ namespace {
 // Loading the same icon again gives the same handle, as on the original
 // platform; icons live as long as the program.
 std::unordered_map<const ResourceEntry*, std::unique_ptr<HICON__>>& Icons() {
-  static std::unordered_map<const ResourceEntry*, std::unique_ptr<HICON__>> icons;
-  return icons;
+  static auto* icons = new std::unordered_map<const ResourceEntry*, std::unique_ptr<HICON__>>;
+  return *icons;
 }
 
 QIcon ReadIcon(const ResourceEntry& entry) {

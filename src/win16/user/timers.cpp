@@ -26,9 +26,10 @@ struct Timer {
   QTimer qt;
 };
 
+// Never destroyed: Qt timers must not outlive the event dispatcher at exit.
 std::vector<std::unique_ptr<Timer>>& Timers() {
-  static std::vector<std::unique_ptr<Timer>> timers;
-  return timers;
+  static auto* timers = new std::vector<std::unique_ptr<Timer>>;
+  return *timers;
 }
 
 Timer* Find(HWND hwnd, UINT id) {

@@ -23,9 +23,10 @@ namespace win16 {
 
 namespace {
 
+// Never destroyed, like the Qt application the records' widgets belong to.
 std::unordered_map<HWND, std::shared_ptr<Window>>& Windows() {
-  static std::unordered_map<HWND, std::shared_ptr<Window>> windows;
-  return windows;
+  static auto* windows = new std::unordered_map<HWND, std::shared_ptr<Window>>;
+  return *windows;
 }
 
 // Handles are never reused, so a stale one stays invalid for good.

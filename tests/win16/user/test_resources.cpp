@@ -49,17 +49,27 @@ std::vector<uint8_t> Icon() {
   return Encode(image, "ico");
 }
 
+win16::ResourceEntry Entry(uint16_t type, win16::ResourceId name,
+                           const std::vector<uint8_t>& bytes) {
+  win16::ResourceEntry entry{};
+  entry.type = {type, nullptr};
+  entry.name = name;
+  entry.data = bytes.data();
+  entry.size = bytes.size();
+  return entry;
+}
+
 struct Module {
   std::vector<uint8_t> picture = Bitmap(kPictureNumber, kPictureWidth, kPictureHeight);
   std::vector<uint8_t> glyph = Bitmap(kGlyphNumber, 18, 25);
   std::vector<uint8_t> panel = Bitmap(kPanelNumber, 192, 144);
   std::vector<uint8_t> icon = Icon();
-  std::array<win16::ResourceEntry, 4> entries{{
-      {{win16::kTypeBitmap, nullptr}, {0, "Picture"}, 0, picture.data(), picture.size()},
-      {{win16::kTypeBitmap, nullptr}, {kGlyphNumber, nullptr}, 0, glyph.data(), glyph.size()},
-      {{win16::kTypeBitmap, nullptr}, {kPanelNumber, nullptr}, 0, panel.data(), panel.size()},
-      {{win16::kTypeIcon, nullptr}, {kIconNumber, nullptr}, 0, icon.data(), icon.size()},
-  }};
+  std::array<win16::ResourceEntry, 4> entries{
+      Entry(win16::kTypeBitmap, {0, "Picture"}, picture),
+      Entry(win16::kTypeBitmap, {kGlyphNumber, nullptr}, glyph),
+      Entry(win16::kTypeBitmap, {kPanelNumber, nullptr}, panel),
+      Entry(win16::kTypeIcon, {kIconNumber, nullptr}, icon),
+  };
   win16::ResourceDirectory directory{entries, {}};
 };
 
