@@ -132,7 +132,6 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   window->proc = wc->lpfnWndProc;
   window->style = dwStyle;
   window->title = lpWindowName != nullptr ? lpWindowName : "";
-  window->instance = hInstance;
   const bool has_menu = hMenu != nullptr || wc->lpszMenuName != nullptr;
   win16::MakeWidgets(*window, RECT{x, y, x + nWidth, y + nHeight}, has_menu);
   win16::Windows().emplace(window->handle, window);

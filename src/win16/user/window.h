@@ -20,7 +20,6 @@ struct Window {
   WNDPROC proc = nullptr;
   DWORD style = 0;
   std::string title;
-  HINSTANCE instance = nullptr;
   bool destroying = false;  // WM_DESTROY sent or on its way
 
   // The desktop's window and, inside it, the client area. Both belong to
