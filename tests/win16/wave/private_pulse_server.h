@@ -66,14 +66,19 @@ class PrivatePulseServer {
     return capture_pid_ > 0;
   }
 
+  // The samples recorded so far.
+  std::vector<uint8_t> Captured() const {
+    std::ifstream in(capture_path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   // Ends the recording and returns its samples.
   std::vector<uint8_t> StopCapture() {
     if (capture_pid_ <= 0) return {};
     kill(capture_pid_, SIGINT);
     waitpid(capture_pid_, nullptr, 0);
     capture_pid_ = -1;
-    std::ifstream in(capture_path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Captured();
   }
 
  private:

@@ -42,18 +42,33 @@ TEST(PulseNullSinkTest, CueIsPlayedWholeThroughTheServer) {
   ASSERT_TRUE(win16::SelectSoundDriver("pulse"));
 
   ASSERT_TRUE(pulse.StartCapture(11025));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the recording is running
+  // The monitor is slow to start: wait until a tenth of a second of silence
+  // has been recorded, so the recording holds the cue from its start.
+  for (int i = 0; i < 100 && pulse.Captured().size() < 1102; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const auto image = ReadCueFile(2);
   EXPECT_TRUE(sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), SND_MEMORY));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the monitor's own latency
+  // The monitor has its own latency: wait until the recording holds the cue
+  // and a quarter second of silence after it (or give up after a while).
+  const std::vector<uint8_t> cue(image.begin() + 44, image.begin() + 44 + 10119);
+  const auto [cue_first, cue_last] = SoundingSpan(cue);
+  for (int i = 0; i < 100; ++i) {
+    const auto so_far = pulse.Captured();
+    const auto [first, last] = SoundingSpan(so_far);
+    if (first < last && last - first >= (cue_last - cue_first) * 95 / 100 &&
+        so_far.size() > last + 2756) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const auto captured = pulse.StopCapture();
   win16::SelectSoundDriver(nullptr);
   unsetenv("PULSE_SERVER");
 
-  const std::vector<uint8_t> cue(image.begin() + 44, image.begin() + 44 + 10119);
-  const auto [cue_first, cue_last] = SoundingSpan(cue);
   const auto [got_first, got_last] = SoundingSpan(captured);
   ASSERT_LT(got_first, captured.size()) << "the server recorded only silence";
+  EXPECT_GT(got_first, 0u) << "the recording missed the cue's start";
   const double cue_seconds = (cue_last - cue_first) / 11025.0;
   const double got_seconds = (got_last - got_first) / 11025.0;
   EXPECT_NEAR(got_seconds, cue_seconds, 0.01 + 0.02 * cue_seconds);
