@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "win16/kernel/module_registry.h"
+#include "win16/kernel/resource_lookup.h"
 
 namespace win16 {
 
@@ -56,6 +57,21 @@ Module* FindModuleOfHandle(HGLOBAL handle) {
     if (Holds(module->loaded, record)) return module.get();
   }
   return nullptr;
+}
+
+size_t ResourceBytesFrom(const void* p) {
+  std::lock_guard lock(ModuleMutex());
+  std::less<const uint8_t*> before;
+  const auto* byte = static_cast<const uint8_t*>(p);
+  for (const auto& module : Modules()) {
+    for (const ResourceEntry& entry : module->directory->entries) {
+      if (entry.data == nullptr || entry.size == 0) continue;
+      if (!before(byte, entry.data) && before(byte, entry.data + entry.size)) {
+        return static_cast<size_t>(entry.data + entry.size - byte);
+      }
+    }
+  }
+  return 0;
 }
 
 }  // namespace win16

@@ -21,6 +21,12 @@ const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR t
 // bytes are constant and live as long as the program.
 std::span<const uint8_t> FindResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type);
 
+// How many bytes of compiled resource data follow `p` within the resource
+// that holds it (`p` itself included); 0 when `p` points into no resource.
+// Lets a service handed a bare pointer (sndPlaySound) know where the block
+// ends instead of trusting a length field inside it.
+size_t ResourceBytesFrom(const void* p);
+
 // The compiled menu or dialog template `name` (MAKEINTRESOURCE, string or
 // "#nnn"), or null. See resource_templates.h.
 const MenuTemplate* FindMenuTemplate(HINSTANCE instance, LPCSTR name);

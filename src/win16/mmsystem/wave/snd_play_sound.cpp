@@ -2,13 +2,20 @@
 //
 // Only in-memory images are played (SND_MEMORY); the program has no sound
 // files or aliases. The image is checked before a byte is played, so a
-// malformed or truncated one plays nothing and the call fails. Nothing here
-// touches the message queue: a synchronous play holds the calling thread.
+// malformed or truncated one plays nothing and the call fails. An image that
+// lies in the program's resources is bounded by its resource, not by the
+// length it claims. Nothing here touches the message queue: a synchronous
+// play holds the calling thread, after the window surfaces have been brought
+// up to date so the screen shows what was drawn before the sound.
 #include "win16/mmsystem/wave/sound.h"
 
+#include <algorithm>
+
+#include "win16/kernel/resource_lookup.h"
 #include "win16/mmsystem/wave/riff_wave.h"
 #include "win16/mmsystem/wave/sound_player.h"
 #include "win16/mmsystem/wave/sound_worker.h"
+#include "win16/user/screen_update.h"
 
 using win16::PcmSound;
 
@@ -21,9 +28,12 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
   if ((fuSound & SND_MEMORY) == 0) return FALSE;
 
   const auto* image = reinterpret_cast<const uint8_t*>(lpszSound);
+  size_t size = win16::RiffClaimedSize(image);
+  if (const size_t block = win16::ResourceBytesFrom(image); block != 0) {
+    size = std::min(size, block);
+  }
   PcmSound sound;
-  if (win16::ParseRiffWave(image, win16::RiffClaimedSize(image), &sound) !=
-      win16::RiffStatus::kOk) {
+  if (win16::ParseRiffWave(image, size, &sound) != win16::RiffStatus::kOk) {
     return FALSE;
   }
   if (fuSound & SND_ASYNC) {
@@ -31,5 +41,6 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
         {sound.format, {sound.samples, sound.samples + sound.bytes}, win16::SoundRole::kWave});
     return TRUE;
   }
+  win16::ShowChangedSurfacesNow();
   return win16::PlayPcm(sound, win16::SoundRole::kWave) ? TRUE : FALSE;
 }
