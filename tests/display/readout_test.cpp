@@ -11,6 +11,7 @@
 #include "display/art_files.h"
 #include "display/panel.h"
 #include "shell/program_host.h"
+#include "win16/mmsystem/wave/recording/sound_recording.h"
 
 namespace {
 
@@ -108,12 +109,17 @@ TEST_F(Readout, ShowsEachSampleTakenFromTheJoystick) {
   }
 }
 
-TEST_F(Readout, ShowsStarsWhenTheCalibrationLeavesNothingToShow) {
+TEST_F(Readout, ShowsStarsAndLeavesTheAlarmAloneWhenTheCalibrationIsZero) {
   host_.Sample(PositionFor(500));
+  // 77 would now give the Level 1 warning, were the alarm evaluated.
+  Level1 = 50;
+  Level2 = 300;
   CalibrateA = 0.0;
   host_.Sample(PositionFor(500));
   EXPECT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{kStar, kStar, kStar}));
   EXPECT_EQ(Temperature, 77) << "the last real temperature is kept";
+  EXPECT_TRUE(win16::TakeRecordedSounds().empty());
+  EXPECT_EQ(SentAlert, 0);
 }
 
 TEST_F(Readout, RepaintingThePanelDimsTheCellsAgain) {

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kThreeDStyle = "Windows";
 }
 
+// Qt's styles need nothing per program: the look is all in the subclassing.
 BOOL Ctl3dRegister(HINSTANCE) { return TRUE; }
 
 BOOL Ctl3dAutoSubclass(HINSTANCE) {
