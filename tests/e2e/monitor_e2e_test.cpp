@@ -97,6 +97,9 @@ class MonitorOnDesktop : public testing::Test {
     env.insert("HOME", QString::fromStdString(home_.path().string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
+    // Read only by a sanitizer build of the monitor.
+    env.insert("LSAN_OPTIONS",
+               "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
     monitor_.setProcessEnvironment(env);
     monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
     monitor_.start(THERMEON_EXECUTABLE, {});

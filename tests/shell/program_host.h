@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 #include <functional>
 
 #include "win16/user/user_test.h"
@@ -45,8 +44,8 @@ class ProgramHost {
   bool stopped_ = true;
 };
 
-// The port reading a joystick X position is scaled to, and back: the middle
-// of that reading's band of positions.
+// The joystick X position that carries a port reading: the middle of that
+// reading's band of 64 positions.
 inline WORD PositionFor(int reading) { return static_cast<WORD>(reading * 64 + 32); }
 
 // Answers every message box that opens by pressing its default button,
