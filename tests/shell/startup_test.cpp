@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -152,14 +153,17 @@ TEST(Shutdown, ReleasesEveryBitmapTheContextAndTheJoystick) {
   EXPECT_EQ(hWndMain, nullptr);
 }
 
-TEST(WinMainEntry, SecondCopyEndsAtOnceWithoutAWindow) {
+TEST(WinMainEntry, SecondCopyEndsAtOnceWithoutAWindowButWithTheLook) {
   ProgramHost host;  // the scripted joystick tells whether a capture happened
   HINSTANCE__* other = reinterpret_cast<HINSTANCE__*>(0x1);
   const int bitmaps_before = LiveBitmaps();
+  ASSERT_NE(QApplication::style()->name(), "windows") << "the look would prove nothing";
   EXPECT_EQ(WinMain(ProgramHost::Instance(), other, nullptr, SW_SHOWNORMAL), 0);
   EXPECT_EQ(hWndMain, nullptr);
   EXPECT_FALSE(win16::ScriptedJoystickCaptured());
   EXPECT_EQ(LiveBitmaps(), bitmaps_before);
+  // The 3-D look is set before anything else, for every dialog to come.
+  EXPECT_EQ(QApplication::style()->name(), "windows");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QStyle>
-#include <QStyleFactory>
 
 namespace {
 constexpr const char* kThreeDStyle = "Windows";
