@@ -33,8 +33,10 @@ QImage Bitmap(const QString& name) {
 }
 
 QImage Glyph(int digit) {
+  static QImage loaded[11];  // read once: tests compare every cell often
   const int index = (digit >= 0 && digit <= 9) ? digit : 10;
-  return Bitmap(QString::number(kGlyphNumbers[index]));
+  if (loaded[index].isNull()) loaded[index] = Bitmap(QString::number(kGlyphNumbers[index]));
+  return loaded[index];
 }
 
 bool Contains(const QImage& image, const QImage& part, int x, int y) {
@@ -50,6 +52,37 @@ bool Contains(const QImage& image, const QImage& part, int x, int y) {
     }
   }
   return true;
+}
+
+QImage PanelAsShown() { return Bitmap("ControlPanel").copy(0, 0, kClientWidth, kClientHeight); }
+
+std::array<int, 3> CellsShown(const QImage& shown, QPoint origin) {
+  std::array<int, 3> cells{};
+  for (int counter = 0; counter < 3; ++counter) {
+    cells[counter] = kNoGlyph;
+    for (int digit = kStar; digit <= 9; ++digit) {
+      if (Contains(shown, Glyph(digit), origin.x() + kCellLeft[counter], origin.y() + kCellTop)) {
+        cells[counter] = digit;
+      }
+    }
+  }
+  return cells;
+}
+
+int PixelsWrongOutsideCells(const QImage& shown, QPoint origin) {
+  const QImage panel = PanelAsShown();
+  const QRect cells(kCellLeft[0], kCellTop, kCellLeft[2] + kCellWidth - kCellLeft[0], kCellHeight);
+  int wrong = 0;
+  for (int y = 0; y < kClientHeight; ++y) {
+    for (int x = 0; x < kClientWidth; ++x) {
+      if (cells.contains(x, y)) continue;
+      if ((shown.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFFu) !=
+          (panel.pixel(x, y) & 0xFFFFFFu)) {
+        ++wrong;
+      }
+    }
+  }
+  return wrong;
 }
 
 }  // namespace art

@@ -15,56 +15,16 @@
 
 namespace {
 
-constexpr int kClientWidth = 192;
-constexpr int kClientHeight = 134;
-constexpr int kStar = -1;
-
-// The client area as the panel alone would show it: its face, bevel and
-// all, down to where the window's client area ends.
-QImage PanelAsShown() {
-  return art::Bitmap("ControlPanel").copy(0, 0, kClientWidth, kClientHeight);
-}
-
-bool InCell(int x, int y) {
-  for (int left : xcoord) {
-    if (x >= left && x < left + 18 && y >= kReadoutTop && y < kReadoutTop + 25) return true;
-  }
-  return false;
-}
-
-// Pixels outside the three cells where `shown` differs from `expected`.
-int PixelsWrongAroundCells(const QImage& shown, const QImage& expected) {
-  int wrong = 0;
-  for (int y = 0; y < kClientHeight; ++y) {
-    for (int x = 0; x < kClientWidth; ++x) {
-      if (!InCell(x, y) && (shown.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) {
-        ++wrong;
-      }
-    }
-  }
-  return wrong;
-}
-
-// Which glyph each cell shows: 0..9, kStar, or -2 for none of them.
-std::array<int, 3> CellsShown(const QImage& shown) {
-  std::array<int, 3> cells{};
-  for (int counter = 0; counter < 3; ++counter) {
-    cells[counter] = -2;
-    for (int digit = kStar; digit <= 9; ++digit) {
-      if (art::Contains(shown, art::Glyph(digit), xcoord[counter], kReadoutTop)) {
-        cells[counter] = digit;
-      }
-    }
-  }
-  return cells;
-}
+using art::CellsShown;
+using art::kStar;
+using art::PanelAsShown;
 
 class Readout : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(art::Glyph(0).isNull()) << "the glyph art is missing";
     ASSERT_TRUE(host_.Start());
-    ASSERT_EQ(host_.Surface().size(), QSize(kClientWidth, kClientHeight));
+    ASSERT_EQ(host_.Surface().size(), QSize(art::kClientWidth, art::kClientHeight));
   }
   ProgramHost host_;
 };
@@ -85,7 +45,6 @@ TEST_F(Readout, DrawsEachTemperaturesCellsAndNothingAroundThem) {
       {-10, {0, kStar, 0}},  {-25, {0, kStar, kStar}},
       {-100, {kStar, 0, 0}}, {-123, {kStar, kStar, kStar}},
   };
-  const QImage panel = PanelAsShown();
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.temperature);
     int16_t htovalue[3];
@@ -93,7 +52,7 @@ TEST_F(Readout, DrawsEachTemperaturesCellsAndNothingAroundThem) {
     DrawReadout(host_.Window(), htovalue);
     const QImage shown = host_.Surface();
     EXPECT_EQ(CellsShown(shown), c.cells);
-    EXPECT_EQ(PixelsWrongAroundCells(shown, panel), 0);
+    EXPECT_EQ(art::PixelsWrongOutsideCells(shown), 0);
   }
 }
 
@@ -126,7 +85,8 @@ TEST_F(Readout, RepaintingThePanelDimsTheCellsAgain) {
   host_.Sample(PositionFor(500));
   ASSERT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{0, 7, 7}));
   host_.Uncover();
-  EXPECT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{-2, -2, -2}));
+  EXPECT_EQ(CellsShown(host_.Surface()),
+            (std::array<int, 3>{art::kNoGlyph, art::kNoGlyph, art::kNoGlyph}));
   EXPECT_EQ(host_.Surface().convertToFormat(QImage::Format_RGB32), PanelAsShown());
   host_.Sample(PositionFor(50));
   EXPECT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{1, 8, 5}));

@@ -1,53 +1,24 @@
 // The real executable on a real (virtual) X desktop: positions written to a
 // joystick FIFO come out as digits in the panel's well, and the window
 // closes like any other.
-#include <fcntl.h>
-#include <linux/joystick.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QThread>
 #include <array>
-#include <cerrno>
 #include <optional>
 
 #include <gtest/gtest.h>
 
 #include "display/art_files.h"
 #include "e2e/desktop.h"
+#include "e2e/joystick_fifo.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr int kClientWidth = 192;
-constexpr int kClientHeight = 134;
-constexpr int kCellLeft[3] = {51, 69, 87};
-constexpr int kCellTop = 59;
 constexpr int kWaitMs = 15000;
-
-// The joystick position event that carries a given port reading: the
-// middle of the reading's band of X positions (64 per reading), on the
-// device's signed axis.
-js_event AxisEventFor(int reading) {
-  js_event event{};
-  event.type = JS_EVENT_AXIS;
-  event.number = 0;
-  event.value = static_cast<int16_t>(reading * 64 + 32 - 32768);
-  return event;
-}
-
-// Opens the FIFO for writing once the monitor has opened it for reading.
-int OpenWriter(const std::string& path) {
-  QDeadlineTimer deadline(kWaitMs);
-  while (!deadline.hasExpired()) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) return fd;
-    if (errno != ENXIO) return -1;
-    QThread::msleep(50);
-  }
-  return -1;
-}
 
 // Where the client area's top-left corner is on the screen, found by the
 // three cells showing `digits`. The whole screen is searched: with window
@@ -56,31 +27,13 @@ std::optional<QPoint> FindReadout(const QImage& screen, const std::array<int, 3>
   const QImage first = art::Glyph(digits[0]);
   for (int y = 0; y < screen.height(); ++y) {
     for (int x = 0; x < screen.width(); ++x) {
-      if (!art::Contains(screen, first, x + kCellLeft[0], y + kCellTop)) continue;
-      if (art::Contains(screen, art::Glyph(digits[1]), x + kCellLeft[1], y + kCellTop) &&
-          art::Contains(screen, art::Glyph(digits[2]), x + kCellLeft[2], y + kCellTop)) {
+      if (art::Contains(screen, first, x + art::kCellLeft[0], y + art::kCellTop) &&
+          art::CellsShown(screen, QPoint(x, y)) == digits) {
         return QPoint(x, y);
       }
     }
   }
   return std::nullopt;
-}
-
-// Counts the client-area pixels outside the three cells that differ from
-// the panel picture.
-int PanelPixelsWrong(const QImage& screen, QPoint origin, const QImage& panel) {
-  const QRect cells(kCellLeft[0], kCellTop, kCellLeft[2] + 18 - kCellLeft[0], 25);
-  int wrong = 0;
-  for (int y = 0; y < kClientHeight; ++y) {
-    for (int x = 0; x < kClientWidth; ++x) {
-      if (cells.contains(x, y)) continue;
-      if ((screen.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFFu) !=
-          (panel.pixel(x, y) & 0xFFFFFFu)) {
-        ++wrong;
-      }
-    }
-  }
-  return wrong;
 }
 
 class MonitorOnDesktop : public testing::Test {
@@ -104,7 +57,7 @@ class MonitorOnDesktop : public testing::Test {
     monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
     monitor_.start(THERMEON_EXECUTABLE, {});
     ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
-    writer_ = OpenWriter(fifo_);
+    writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
     ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
   }
 
@@ -141,8 +94,7 @@ class MonitorOnDesktop : public testing::Test {
 };
 
 TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
-  const QImage panel = art::Bitmap("ControlPanel");
-  ASSERT_FALSE(panel.isNull());
+  ASSERT_FALSE(art::PanelAsShown().isNull());
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
 
@@ -156,7 +108,7 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
     QImage shot;
     const auto origin = WaitForReadout(c.digits, &shot);
     ASSERT_TRUE(origin.has_value()) << "the well never showed the expected digits";
-    EXPECT_EQ(PanelPixelsWrong(shot, *origin, panel), 0);
+    EXPECT_EQ(art::PixelsWrongOutsideCells(shot, *origin), 0);
   }
 
   // Closing through the window manager ends the program normally.

@@ -1,17 +1,14 @@
 // Two real copies of the program for one user: the second ends at once with
 // exit code 0 and leaves the first running; a copy that dies frees the way.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
-#include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "e2e/joystick_fifo.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,18 +35,8 @@ class TwoCopies : public testing::Test {
     ASSERT_TRUE(copy.waitForStarted(kWaitMs));
   }
 
-  // Waits until a copy has opened the joystick, which it does only once it
-  // knows it is the first and has made its window; gives the writing end.
-  int WaitUntilMonitoring() {
-    QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired()) {
-      const int fd = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) return fd;
-      if (errno != ENXIO) return -1;
-      QThread::msleep(20);
-    }
-    return -1;
-  }
+  // Waits until a copy monitors; gives the FIFO's writing end.
+  int WaitUntilMonitoring() { return OpenJoystickFifoWhenRead(fifo_, kWaitMs); }
 
   static void Kill(QProcess& copy) {
     if (copy.state() == QProcess::NotRunning) return;

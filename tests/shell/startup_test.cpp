@@ -125,8 +125,7 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
     host.Drain();
   }
   host.Uncover();
-  EXPECT_EQ(host.Surface().convertToFormat(QImage::Format_RGB32),
-            art::Bitmap("ControlPanel").copy(0, 0, 192, 134));
+  EXPECT_EQ(host.Surface().convertToFormat(QImage::Format_RGB32), art::PanelAsShown());
   EXPECT_EQ(Temperature, 1);
   EXPECT_EQ(PortReading, 1);
   EXPECT_TRUE(win16::TakeRecordedSounds().empty()) << "one beep only";
