@@ -1,19 +1,16 @@
 // One whole sample through the main window's procedure, as the joystick
 // service delivers it: conversion, three glyph copies to the window, the
 // alarm check. Counts the heap allocations a sample makes once the monitor
-// has settled (there must be none), at malloc itself. THERMEON_BENCH_TRACE_ALLOC=1 prints
+// has settled (there must be none). THERMEON_BENCH_TRACE_ALLOC=1 prints
 // where the first such allocation comes from.
-#include <execinfo.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
 
 #include "core/monitor_state.h"
 #include "shell/thermeon.h"
@@ -23,23 +20,6 @@
 #include "win16/user/application.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_trace{false};
-
-void TraceOnce() {
-  if (!g_trace.exchange(false)) return;
-  void* frames[32];
-  const int depth = backtrace(frames, 32);
-  static const char kHeader[] = "allocation during a sample:\n";
-  (void)!write(2, kHeader, sizeof kHeader - 1);
-  backtrace_symbols_fd(frames, depth, 2);
-}
-
-void CountAllocation() {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  TraceOnce();
-}
 
 // The monitor running in this process: resources, class, window shown,
 // the scripted joystick standing in for the sensor.
@@ -60,51 +40,20 @@ LPARAM PositionOf(int64_t i) { return (i & 1) ? MAKELPARAM(50 * 64, 0) : MAKELPA
 
 }  // namespace
 
-// Every heap allocation of the process passes here, Qt's own included
-// (its containers call malloc directly, not operator new).
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-
-void* malloc(size_t size) {
-  CountAllocation();
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  CountAllocation();
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  CountAllocation();
-  return __libc_realloc(p, size);
-}
-void* memalign(size_t alignment, size_t size) {
-  CountAllocation();
-  return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
-int posix_memalign(void** p, size_t alignment, size_t size) {
-  *p = memalign(alignment, size);
-  return *p != nullptr ? 0 : ENOMEM;
-}
-}
-
 static void BM_SampleThroughWndProc(benchmark::State& state) {
   const HWND hwnd = StartMonitor();
   ResetMonitorState();
   // Settle: the first samples may fill caches of the drawing path.
   for (int i = 0; i < 16; ++i) WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i));
-  g_trace = std::getenv("THERMEON_BENCH_TRACE_ALLOC") != nullptr;
-  const long before = g_allocations.load();
+  bench::TraceNextAllocation();
+  const long before = bench::AllocationCount();
   int64_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i++)));
   }
-  g_trace = false;
-  state.counters["allocs_per_sample"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_sample"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SampleThroughWndProc);
 
@@ -117,14 +66,15 @@ static void BM_SampleAndScreenUpdate(benchmark::State& state) {
     WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i));
     QCoreApplication::processEvents();
   }
-  const long before = g_allocations.load();
+  const long before = bench::AllocationCount();
   int64_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i++)));
     QCoreApplication::processEvents();
   }
-  state.counters["allocs_per_sample"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_sample"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SampleAndScreenUpdate);
 
@@ -143,7 +93,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(config);
   // Start-up alone allocates plenty: a count of zero would mean the
   // counting hook is not in place, and a zero per sample would prove nothing.
-  if (g_allocations.load() == 0) {
+  if (bench::AllocationCount() == 0) {
     std::fputs("the allocation counter saw nothing: figures are void\n", stderr);
     return 1;
   }

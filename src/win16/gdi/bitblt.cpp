@@ -1,8 +1,9 @@
 // Implements BitBlt with SRCCOPY between memory contexts and windows.
 //
 // A window context draws on the window's surface, the persistent picture of
-// its client area; the changed rectangle is then shown by USER. Copies are
-// row moves between 32-bit images: nothing is allocated per copy.
+// its client area; the changed rectangle is then shown by USER, and a copy
+// that changes no pixel shows nothing. Copies are row moves between 32-bit
+// images: nothing is allocated per copy.
 #include <QImage>
 #include <algorithm>
 #include <cstring>
@@ -56,11 +57,19 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
   // Top down or bottom up, so a copy within one picture never reads what it
   // has already overwritten.
   const bool upward = from == to && ySrc < y;
+  // Rows that already hold the pixels are left alone, so a steady reading
+  // copied at every poll costs the screen nothing.
+  bool changed = false;
   for (int i = 0; i < nHeight; ++i) {
     const int row = upward ? nHeight - 1 - i : i;
-    std::memmove(to->scanLine(y + row) + x * 4, from->constScanLine(ySrc + row) + xSrc * 4,
-                 row_bytes);
+    const uchar* source_row = from->constScanLine(ySrc + row) + xSrc * 4;
+    const uchar* dest_row = to->constScanLine(y + row) + x * 4;
+    if (std::memcmp(dest_row, source_row, row_bytes) == 0) continue;
+    std::memmove(to->scanLine(y + row) + x * 4, source_row, row_bytes);
+    changed = true;
   }
-  if (dest_window != nullptr) win16::SurfaceChanged(*dest_window, QRect(x, y, nWidth, nHeight));
+  if (changed && dest_window != nullptr) {
+    win16::SurfaceChanged(*dest_window, QRect(x, y, nWidth, nHeight));
+  }
   return TRUE;
 }

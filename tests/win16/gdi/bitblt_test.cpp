@@ -147,6 +147,27 @@ TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
   EXPECT_EQ(painted.At(69, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
 }
 
+TEST(BitBltTest, ACopyThatChangesNoPixelIsNotRepainted) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  Pump();
+
+  Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+  CopyToWindow(hwnd, 51, 59, 18, 25, glyph);
+  Pump();
+  // The same copy again, then one that changes the next cell: only the
+  // second reaches the screen.
+  CopyToWindow(hwnd, 51, 59, 18, 25, glyph);
+  CopyToWindow(hwnd, 69, 59, 18, 25, glyph);
+  Pump();
+  const RECT repainted = win16::test::LastRepaint(hwnd);
+  EXPECT_EQ(repainted.left, 69);
+  EXPECT_EQ(repainted.right, 69 + 18);
+  EXPECT_EQ(GrabClientArea(hwnd).At(51, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
+}
+
 TEST(BitBltTest, AServiceAboutToHoldTheThreadCanShowTheChangesAtOnce) {
   TestWindows windows;
   HWND hwnd = windows.CreateMain();
