@@ -99,24 +99,28 @@ void SurfaceChanged(Window& window, const QRect& rect) {
   any_surface_changed = true;
 }
 
-void ShowChangedSurfaces() {
+namespace {
+
+// Hands every window's changed rectangle to `show` and forgets it.
+template <typename Show>
+void ShowEachChangedSurface(Show show) {
   if (!any_surface_changed) return;
   any_surface_changed = false;
   for (auto& [hwnd, window] : Windows()) {
     if (window->changed.isEmpty()) continue;
-    window->client->ShowChanged(window->changed);
+    show(*window->client, window->changed);
     window->changed = QRect();
   }
 }
 
+}  // namespace
+
+void ShowChangedSurfaces() {
+  ShowEachChangedSurface([](auto& client, const QRect& rect) { client.ShowChanged(rect); });
+}
+
 void ShowChangedSurfacesNow() {
-  if (!any_surface_changed) return;
-  any_surface_changed = false;
-  for (auto& [hwnd, window] : Windows()) {
-    if (window->changed.isEmpty()) continue;
-    window->client->ShowChangedNow(window->changed);
-    window->changed = QRect();
-  }
+  ShowEachChangedSurface([](auto& client, const QRect& rect) { client.ShowChangedNow(rect); });
 }
 
 }  // namespace win16

@@ -15,13 +15,6 @@ namespace {
 using test_resources::ExpectedPixel;
 using win16::test::GrabClientArea;
 
-void Pump() {
-  constexpr UINT kSentinel = WM_USER + 0x300;
-  PostMessage(nullptr, kSentinel, 0, 0);
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kSentinel) DispatchMessage(&msg);
-}
-
 // A memory context holding one of the test bitmaps, released at the end.
 struct Source {
   HBITMAP bitmap;

@@ -72,6 +72,13 @@ HWND TestWindows::Create() {
   return hwnd;
 }
 
+void Pump() {
+  constexpr UINT kSentinel = WM_USER + 0x300;
+  PostMessage(nullptr, kSentinel, 0, 0);
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kSentinel) DispatchMessage(&msg);
+}
+
 std::vector<Received> Only(const std::vector<Received>& all, UINT min, UINT max) {
   std::vector<Received> out;
   for (const Received& r : all) {

@@ -45,5 +45,9 @@ class TestWindows {
   std::vector<HWND> windows_;
 };
 
+// Runs the loop, Qt's events included, until everything posted so far has
+// been dispatched.
+void Pump();
+
 // Messages in the test's own range, so window housekeeping does not mix in.
 std::vector<Received> Only(const std::vector<Received>& all, UINT min, UINT max);

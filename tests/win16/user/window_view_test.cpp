@@ -13,15 +13,6 @@ namespace {
 
 using win16::test::DescribeWindow;
 
-// Runs the loop, Qt's events included, until everything posted so far has
-// been dispatched.
-void Pump() {
-  constexpr UINT kSentinel = WM_USER + 0x300;
-  PostMessage(nullptr, kSentinel, 0, 0);
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) && msg.message != kSentinel) DispatchMessage(&msg);
-}
-
 std::vector<UINT> MessagesOf(const std::vector<Received>& received) {
   std::vector<UINT> out;
   for (const Received& r : received) out.push_back(r.message);
