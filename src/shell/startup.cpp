@@ -50,8 +50,8 @@ BOOL InitInstance(HINSTANCE hInstance, int cmdShow) {
   if (hwnd == nullptr) return FALSE;
   ShowWindow(hwnd, cmdShow);
   UpdateWindow(hwnd);
-  // Since the settings only showing and painting have run, so no cue can
-  // have played before it was loaded.
+  // Between the settings and here only showing and painting have run, so
+  // no cue can have played before it was loaded.
   LoadCues(hInstance);
   // The help file's path is built here once the help command exists.
   return TRUE;
