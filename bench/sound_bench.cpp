@@ -68,11 +68,11 @@ BENCHMARK(BM_PlayCueWithoutDevice)->Unit(benchmark::kMillisecond);
 class MonitorListener {
  public:
   explicit MonitorListener(const std::string& server) {
-    pa_sample_spec spec{PA_SAMPLE_U8, 11025, 1};
+    pa_sample_spec sample_format{PA_SAMPLE_U8, 11025, 1};
     pa_buffer_attr attr{static_cast<uint32_t>(-1), 0, 0, 0, 55};  // 5 ms fragments
     const std::string device = std::string(PrivatePulseServer::kSink) + ".monitor";
     stream_ = pa_simple_new(server.c_str(), "bench", PA_STREAM_RECORD, device.c_str(), "listen",
-                            &spec, nullptr, &attr, nullptr);
+                            &sample_format, nullptr, &attr, nullptr);
     if (stream_ != nullptr) thread_ = std::thread([this] { Run(); });
   }
   ~MonitorListener() {
@@ -123,11 +123,11 @@ struct BareTimes {
 };
 bool PlayBare(const std::vector<uint8_t>& image, BareTimes* times) {
   const auto start = Clock::now();
-  pa_sample_spec spec{PA_SAMPLE_U8, 11025, 1};
+  pa_sample_spec sample_format{PA_SAMPLE_U8, 11025, 1};
   pa_buffer_attr attr{static_cast<uint32_t>(-1), 11025 * 60 / 1000, static_cast<uint32_t>(-1),
                       static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
-  pa_simple* s = pa_simple_new(nullptr, "bench", PA_STREAM_PLAYBACK, nullptr, "bare", &spec,
-                               nullptr, &attr, nullptr);
+  pa_simple* s = pa_simple_new(nullptr, "bench", PA_STREAM_PLAYBACK, nullptr, "bare",
+                               &sample_format, nullptr, &attr, nullptr);
   if (s == nullptr) return false;
   times->open_ms += Ms(Clock::now() - start);
   const size_t bytes = image.size() - 44 - (image.size() & 1);

@@ -117,10 +117,7 @@ TEST(BitBltTest, CopiesBetweenMemoryContextsAndRefusesOtherRasterOperations) {
 
 TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
   TestWindows windows;
-  HWND hwnd = windows.CreateMain();
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-  Pump();
+  HWND hwnd = windows.CreateShownMain();
   windows.received.clear();
 
   Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
@@ -142,10 +139,7 @@ TEST(BitBltTest, ACopyIsShownPromptlyWithoutTheWindowRepaintingItself) {
 
 TEST(BitBltTest, ACopyThatChangesNoPixelIsNotRepainted) {
   TestWindows windows;
-  HWND hwnd = windows.CreateMain();
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-  Pump();
+  HWND hwnd = windows.CreateShownMain();
 
   Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
   CopyToWindow(hwnd, 51, 59, 18, 25, glyph);
@@ -163,10 +157,7 @@ TEST(BitBltTest, ACopyThatChangesNoPixelIsNotRepainted) {
 
 TEST(BitBltTest, AServiceAboutToHoldTheThreadCanShowTheChangesAtOnce) {
   TestWindows windows;
-  HWND hwnd = windows.CreateMain();
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-  Pump();
+  HWND hwnd = windows.CreateShownMain();
   windows.received.clear();
 
   Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);

@@ -65,6 +65,14 @@ HWND TestWindows::CreateMain() {
   return hwnd;
 }
 
+HWND TestWindows::CreateShownMain() {
+  HWND hwnd = CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  Pump();
+  return hwnd;
+}
+
 HWND TestWindows::Create() {
   HWND hwnd = CreateWindow(kClassName, "test", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                            nullptr);

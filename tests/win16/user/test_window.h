@@ -30,6 +30,8 @@ class TestWindows {
   // box, a class menu, icon 112 of the test resources, the arrow cursor;
   // outer size 194 x 174.
   HWND CreateMain();
+  // The same, shown, painted and with the queue drained.
+  HWND CreateShownMain();
 
   // Runs before the message is recorded as handled; its result is the
   // procedure's. Unset: DefWindowProc.

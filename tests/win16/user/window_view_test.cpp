@@ -67,10 +67,7 @@ TEST(WindowViewTest, ShowAndUpdateRunTheEraseThenPaintCycle) {
 
 TEST(WindowViewTest, UncoveringTheWindowPaintsItAgain) {
   TestWindows windows;
-  HWND hwnd = windows.CreateMain();
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  UpdateWindow(hwnd);
-  Pump();
+  HWND hwnd = windows.CreateShownMain();
   windows.received.clear();
   ShowWindow(hwnd, SW_HIDE);
   ShowWindow(hwnd, SW_SHOWNORMAL);

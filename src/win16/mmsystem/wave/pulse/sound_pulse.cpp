@@ -20,10 +20,10 @@ constexpr uint32_t kBufferMilliseconds = 60;
 pa_simple* AsPulse(SoundOutput* out) { return reinterpret_cast<pa_simple*>(out); }
 
 SoundOutput* pulse_Open(const PcmFormat& format, SoundRole role) {
-  pa_sample_spec spec;
-  spec.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-  spec.rate = format.rate;
-  spec.channels = static_cast<uint8_t>(format.channels);
+  pa_sample_spec sample_format;
+  sample_format.format = format.bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+  sample_format.rate = format.rate;
+  sample_format.channels = static_cast<uint8_t>(format.channels);
   const uint32_t bytes_per_second = format.rate * format.BlockAlign();
 
   pa_buffer_attr attr;
@@ -35,7 +35,7 @@ SoundOutput* pulse_Open(const PcmFormat& format, SoundRole role) {
 
   int error = 0;
   pa_simple* s = pa_simple_new(nullptr, kClientName, PA_STREAM_PLAYBACK, nullptr,
-                               SoundRoleName(role), &spec, nullptr, &attr, &error);
+                               SoundRoleName(role), &sample_format, nullptr, &attr, &error);
   return reinterpret_cast<SoundOutput*>(s);
 }
 
