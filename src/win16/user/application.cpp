@@ -2,10 +2,28 @@
 // the program or the stand-in still holds at exit outlives it.
 #include "win16/user/application.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace win16 {
+
+namespace {
+
+// While the desktop connection is being made, a fatal Qt message (no
+// display, no usable platform plugin) ends the process with a plain
+// message and exit code 1 instead of an abort and a core dump.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  if (type == QtFatalMsg) {
+    std::fputs("thermeon: cannot reach a desktop to show the monitor on\n", stderr);
+    _exit(1);
+  }
+}
+
+}  // namespace
 
 void CreateApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() != nullptr) return;
@@ -13,7 +31,9 @@ void CreateApplication(int& argc, char** argv) {
   // The program ends when its loop sees WM_QUIT, never because Qt saw its
   // last window go.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
+  qInstallMessageHandler(previous);
 }
 
 void EnsureApplication() {
