@@ -8,3 +8,5 @@
 BOOL Ctl3dRegister(HINSTANCE hInstance);
 // Gives every dialog the program creates from now on the 3-D look.
 BOOL Ctl3dAutoSubclass(HINSTANCE hInstance);
+// Ends the program's use of the library; call once, at the end.
+BOOL Ctl3dUnregister(HINSTANCE hInstance);

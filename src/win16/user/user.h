@@ -76,9 +76,8 @@ struct MSG {
 
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
-HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                  LPVOID lpParam);
+HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                  int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int nCmdShow);
@@ -104,3 +103,17 @@ BOOL KillTimer(HWND hwnd, UINT nIDEvent);
 // Notices and beeps.
 int MessageBox(HWND hwnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL MessageBeep(UINT uType);
+
+// Modal dialog boxes built from the program's dialog templates. A dialog
+// procedure returns TRUE for a message it handled; for WM_INITDIALOG, TRUE
+// puts the focus on the first tab stop.
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+// Runs the dialog modally with `hWndParent` disabled and returns the value
+// given to EndDialog; -1 if the template cannot be found.
+int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
+BOOL EndDialog(HWND hDlg, int nResult);
+void SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+void CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+void CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);

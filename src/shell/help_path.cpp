@@ -1,0 +1,3 @@
+#include "shell/help_path.h"
+
+char szHelpFileName[129];
