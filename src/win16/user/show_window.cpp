@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "win16/user/user_test.h"
+#include "win16/user/user_watch.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -10,18 +10,12 @@ namespace win16 {
 
 namespace {
 
-int attention_requests = 0;
-
 HWND ActiveHandle() {
   Window* window = WindowOfFrame(QApplication::activeWindow());
   return window != nullptr ? window->handle : nullptr;
 }
 
 }  // namespace
-
-namespace test {
-int AttentionRequests() { return attention_requests; }
-}  // namespace test
 
 }  // namespace win16
 
@@ -60,8 +54,8 @@ HWND SetActiveWindow(HWND hwnd) {
   // the user's attention (the urgency hint), so an alarm is never lost. Qt
   // takes the request back by itself once the window is active.
   if (!frame->isActiveWindow()) {
-    ++win16::attention_requests;
     QApplication::alert(frame);
+    if (auto* watcher = win16::CurrentUserWatcher()) watcher->AttentionRequested(hwnd);
   }
   return previous;
 }
