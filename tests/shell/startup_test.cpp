@@ -109,7 +109,7 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
   EXPECT_EQ(notices[0].text, kNoSensorText);
   EXPECT_EQ(notices[0].caption, "Error");
   EXPECT_EQ(notices[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
-  EXPECT_EQ(notices[0].buttons.size(), 1u);
+  EXPECT_EQ(notices[0].buttons, std::vector<std::string>{"OK"});
   // The notice comes from the capture attempt, before anything else of
   // window creation and before the settings are read.
   EXPECT_EQ(beeps_at_notice, 1u) << "the beep comes first";
