@@ -114,8 +114,7 @@ bool Build(Dialog& dialog) {
 
 // Runs the shown dialog until EndDialog; false when a quit ended it.
 bool RunShown(Dialog& dialog) {
-  dialog.widget->show();
-  dialog.widget->raise();
+  dialog.widget->show();  // a new window comes up on top
   dialog.widget->activateWindow();
   // Announced once the desktop has made it active, or after a while if the
   // desktop will not.
@@ -149,6 +148,9 @@ DialogControl* FindControl(Dialog& dialog, int id) {
 }
 
 void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code) {
+  // An ended dialog takes no more input while its loop winds down, so a
+  // second quick press of OK is not handled twice.
+  if (dialog.ended) return;
   // Controls have no handles of their own here: the low word stays 0.
   dialog.proc(dialog.handle, WM_COMMAND, id, MAKELPARAM(0, code));
 }

@@ -42,6 +42,7 @@ struct Units {
   double y;
 };
 Units ExpectedUnits() {
+  win16::EnsureApplication();
   QFont font(QStringLiteral("sans-serif"));
   font.setPixelSize(11);
   const QFontMetrics metrics(font);
