@@ -97,7 +97,7 @@ void Forget(Dialog* dialog) {
 // template cannot be built.
 bool Build(Dialog& dialog) {
   const DialogTemplate& t = *dialog.dialog_template;
-  dialog.widget = std::make_unique<DialogWidget>(dialog.handle);
+  dialog.widget = std::make_unique<DialogWidget>(dialog.handle, t.style);
   const QFont font = DialogFont(t);
   dialog.widget->setFont(font);
   dialog.units = BaseUnitsOf(font);

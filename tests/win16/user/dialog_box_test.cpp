@@ -184,6 +184,13 @@ TEST(DialogBoxTest, TheOwnerIsDisabledWhileItRunsAndTheDialogHasNoCloseBox) {
   EXPECT_TRUE(QTest::qWaitFor([main] { return win16::test::DescribeWindow(main).active; }));
 }
 
+TEST(DialogBoxTest, OnlyASystemMenuInTheTemplateGivesACloseBox) {
+  EXPECT_FALSE(LookAt(121, nullptr).close_box);
+  const DialogFacts with_menu = LookAt(302, nullptr);
+  EXPECT_TRUE(with_menu.system_menu);
+  EXPECT_TRUE(with_menu.close_box);
+}
+
 TEST(DialogBoxTest, InitDialogComesFirstAndTrueFocusesTheFirstTabStop) {
   TestWindows windows;
   HWND main = windows.CreateShownMain();

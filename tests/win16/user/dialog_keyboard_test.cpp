@@ -51,21 +51,25 @@ TEST(DialogKeyboardTest, TabAndShiftTabFollowTheTemplatesTabStops) {
   TestWindows windows;
   HWND main = windows.CreateShownMain();
   const struct {
-    int dialog;
+    int dialog;                // 0: "Mnemonics"
     std::vector<int> forward;  // from the first tab stop, once round
   } cases[] = {
       {101, {IDOK, IDCANCEL, 3, 1003, 1004, 1006, IDOK}},
       // The radio buttons have no tab stop; the check boxes each have one.
       {103, {IDOK, IDCANCEL, 3, 1008, 1009, 1010, 1011, IDOK}},
       {119, {IDOK, IDCANCEL, 3, IDOK}},
+      // Disabled and hidden controls are passed over; Tab lands on the
+      // chosen radio button of a group, not on the group's tab stop.
+      {0, {10, 20, 21, 23, 24, 25, 10}},
   };
   for (const auto& c : cases) {
     Recorder recorder;
     RecordOnly(recorder);
     std::vector<int> forward, backward;
     Inside(
-        nullptr, c.dialog, main,
+        c.dialog == 0 ? "Mnemonics" : nullptr, c.dialog, main,
         [&](HWND hdlg) {
+          CheckRadioButton(hdlg, 22, 23, 23);
           forward.push_back(FocusedId(hdlg));
           for (size_t i = 1; i < c.forward.size(); ++i) {
             Key(hdlg, Qt::Key_Tab);
