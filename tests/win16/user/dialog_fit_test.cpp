@@ -102,8 +102,11 @@ std::string Misfit(QWidget* widget, DialogControlKind kind) {
       auto* label = static_cast<QLabel*>(widget);
       const int flags =
           static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-      const QRect needed =
-          metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, label->text());
+      // A label with a buddy shows its mnemonic marks as an underline.
+      const QString shown = label->buddy() != nullptr
+                                ? QString(label->text()).remove(QRegularExpression("&(?!&)"))
+                                : label->text();
+      const QRect needed = metrics.boundingRect(QRect(0, 0, label->width(), 100000), flags, shown);
       if (needed.width() > label->width())
         return too(label->text(), needed.width(), label->width());
       if (needed.height() > label->height()) {
