@@ -33,19 +33,22 @@ openbox --sm-disable 2>/dev/null &
 pids="$pids $!"
 sleep 1
 
-ticks=$(getconf CLK_TCK)
-# CPU time (user + system) of a process in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Nanoseconds a process's threads have run, from the scheduler's own
+# counters: clock ticks are far too coarse for a fraction of a per cent.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+now_ns() { date +%s%N; }
 # "<cpu %> <resident kB>" of a running process over $seconds, after it
 # has settled.
 measure() {
   sleep 3
-  before=$(cpu_ticks "$1")
+  before=$(cpu_ns "$1")
+  t0=$(now_ns)
   sleep "$seconds"
-  after=$(cpu_ticks "$1")
+  after=$(cpu_ns "$1")
+  t1=$(now_ns)
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status")
-  awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v r="$rss" \
-    'BEGIN { printf "%.2f %d\n", 100 * d / (t * s), r }'
+  awk -v d=$((after - before)) -v t=$((t1 - t0)) -v r="$rss" \
+    'BEGIN { printf "%.3f %d\n", 100 * d / t, r }'
 }
 
 mkfifo "$work/js0"
