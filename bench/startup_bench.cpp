@@ -28,6 +28,8 @@
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
 #include "win16/user/application.h"
+#include "win16/user/dialog_test.h"
+#include "win16/user/user_test.h"
 
 extern char** environ;
 
@@ -76,6 +78,12 @@ class FirstPaint : public QObject {
 
 int RunMonitor() {
   win16::EnsureApplication();
+  // A notice of the start-up (the welcome, a missing sensor) is answered at
+  // once, as the quickest user would, so the figure is the machine's.
+  win16::test::OnDialogShown(
+      [](const win16::test::DialogFacts& facts) { EndDialog(facts.hdlg, IDOK); });
+  win16::test::OnMessageBoxShown(
+      [](const win16::test::MessageBoxFacts&) { win16::test::CloseMessageBox(); });
   static FirstPaint watch(true);
   QApplication::instance()->installEventFilter(&watch);
   const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
@@ -132,6 +140,10 @@ double MedianMs(std::vector<long long> ns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A child that never paints is ended rather than waited for.
+  if (argc > 1 && (std::strcmp(argv[1], "monitor") == 0 || std::strcmp(argv[1], "qt") == 0)) {
+    alarm(10);
+  }
   if (argc > 1 && std::strcmp(argv[1], "monitor") == 0) return RunMonitor();
   if (argc > 1 && std::strcmp(argv[1], "qt") == 0) return RunBareQt(argc, argv);
 
