@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "win16/kernel/resource_lookup.h"
@@ -32,6 +34,16 @@ class HelpAtRightStyle : public QProxyStyle {
                 QStyleHintReturn* data) const override {
     if (hint == SH_DrawMenuBarSeparator) return 1;
     return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+  // The look underlines the bar's empty space only, which under a bar with
+  // a gap before Help reads as a stray line; the bar is plain instead.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_MenuBarEmptyArea) {
+      painter->fillRect(option->rect, option->palette.button());
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
   // An item is as high as the one-line menu row allows, its text centred
   // in it, rather than as high as the look's own margins would make it.
