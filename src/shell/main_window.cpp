@@ -5,6 +5,7 @@
 #include "display/panel.h"
 #include "platform/alarm_effects.h"
 #include "shell/commands.h"
+#include "shell/instance.h"
 #include "shell/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
@@ -24,7 +25,7 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBeep(MB_ICONEXCLAMATION);
     MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
   }
-  LoadPanelBitmaps();
+  LoadPanelBitmaps(hInst);
   // Modal while the window is still hidden and the settings unread; samples
   // taken meanwhile draw nothing, as the memory context comes only after.
   ShowWelcomeNotice(hwnd);
