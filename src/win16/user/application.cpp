@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "win16/user/desktop_session.h"
+
 namespace win16 {
 
 namespace {
@@ -31,6 +33,7 @@ void CreateApplication(int& argc, char** argv) {
   // The program ends when its loop sees WM_QUIT, never because Qt saw its
   // last window go.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  PrepareDesktopSession();
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "win16/user/attention_followup.h"
 #include "win16/user/user_test.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
@@ -63,5 +64,6 @@ HWND SetActiveWindow(HWND hwnd) {
     ++win16::attention_requests;
     QApplication::alert(frame);
   }
+  win16::FollowAttentionRequest(hwnd, frame);
   return previous;
 }
