@@ -3,20 +3,31 @@
 #pragma once
 
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
 
 namespace helpview {
 
+// A document left to itself reads any local file a topic names, whatever
+// its view says; this one reads none.
+class SealedDocument : public QTextDocument {
+ public:
+  explicit SealedDocument(QObject* parent) : QTextDocument(parent) {}
+
+ protected:
+  QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
+};
+
 class HelpBrowser : public QTextBrowser {
  public:
   explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+    setDocument(new SealedDocument(this));
     // A link is only reported; the window decides whether it leads anywhere.
     setOpenLinks(false);
     setOpenExternalLinks(false);
   }
 
-  // Every image or style sheet a topic names stays unloaded.
   QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
 };
 
