@@ -45,6 +45,10 @@ HelpWindow::HelpWindow()
       back_button_(new QPushButton(tr("&Back"), this)),
       browser_(new HelpBrowser(this)),
       notice_box_(new QMessageBox(QMessageBox::Warning, kCaption, {}, QMessageBox::Ok)) {
+  // An owned window: the desktop keeps it above the window that asked for
+  // help, which it learns only for a window of the dialog kind.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setWindowTitle(kCaption);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(contents_button_);
@@ -205,6 +209,13 @@ void HelpWindow::BringForward() {
   show();
   raise();
   activateWindow();
+}
+
+// A window tied to an owner does not count for Qt's own quit on the last
+// window closed, so closing help ends the viewer here.
+void HelpWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (!notice_box_->isVisible()) QCoreApplication::quit();
 }
 
 bool HelpWindow::Showing() const { return isVisible() || notice_box_->isVisible(); }

@@ -42,6 +42,9 @@ class HelpWindow : public QWidget {
   void ShowContents();
   void GoBack();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   enum class Notice { kNone, kNameTooLong, kMissing, kUnreadable, kNotHelp };
 
