@@ -8,11 +8,12 @@ class QWidget;
 
 namespace win16 {
 
-// Takes the notice set for `hwnd` (attention.h). If the window has not
-// come forward once the desktop has had time to bring it, sends the notice
+// Takes the notice set for `hwnd` (attention.h). If `comes_forward` (the
+// window's frame, or the dialog it owns) has not become active once the
+// desktop has had time to bring it, sends the notice
 // as a desktop notification, unless the very same notice is already
 // showing and the window has not been active since. Nothing is sent when
 // there is no notice.
-void FollowAttentionRequest(HWND hwnd, QWidget* frame);
+void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward);
 
 }  // namespace win16

@@ -29,7 +29,7 @@ struct Shown {
 };
 
 struct WindowAttention {
-  QPointer<QWidget> frame;
+  QPointer<QWidget> frame;  // what has the focus once the window came forward
   std::optional<DesktopNotice> next;  // for the next SetActiveWindow
   std::optional<Shown> shown;         // the notification on the desktop
   int checks = 0;                     // follow-ups still waiting
@@ -87,12 +87,12 @@ void SetAttentionNotice(HWND hwnd, const char* summary, const char* body,
   attention[hwnd].next = DesktopNotice{{}, summary, body, urgency == AttentionUrgency::kCritical};
 }
 
-void FollowAttentionRequest(HWND hwnd, QWidget* frame) {
+void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
   auto it = attention.find(hwnd);
   if (it == attention.end() || !it->second.next) return;
   DesktopNotice notice = *std::exchange(it->second.next, std::nullopt);
   notice.app_name = frame->windowTitle().toStdString();
-  it->second.frame = frame;
+  it->second.frame = comes_forward;
   WatchFocus();
   ++it->second.checks;
   QTimer::singleShot(kComeForwardMs, qApp, [hwnd, notice] {

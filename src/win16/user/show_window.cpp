@@ -70,6 +70,6 @@ HWND SetActiveWindow(HWND hwnd) {
     ++win16::attention_requests;
     QApplication::alert(frame);
   }
-  win16::FollowAttentionRequest(hwnd, frame);
+  win16::FollowAttentionRequest(hwnd, frame, dialog != nullptr ? dialog : frame);
   return previous;
 }
