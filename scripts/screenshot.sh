@@ -54,19 +54,25 @@ wait_for() {  # a visible window whose title is exactly $1
   return 1
 }
 
-# Frame geometry as WIDTHxHEIGHT+X+Y, decorations included.
+# Frame geometry as WIDTHxHEIGHT+X+Y, decorations included: the client
+# window's place on the screen (xwininfo's, which is exact under a
+# reparenting window manager) grown by the frame's extents.
 frame_of() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
+  info=$(xwininfo -id "$1")
+  x=$(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p')
+  width=$(echo "$info" | sed -n 's/.*Width: *//p')
+  height=$(echo "$info" | sed -n 's/.*Height: *//p')
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
   left=${extents%%,*}; rest=${extents#*,}; right=${rest%%,*}; rest=${rest#*,}
   top=${rest%%,*}; bottom=${rest#*,}
-  echo "$((WIDTH + left + right))x$((HEIGHT + top + bottom))+$((X - left))+$((Y - top))"
+  echo "$((width + left + right))x$((height + top + bottom))+$((x - left))+$((y - top))"
 }
 
 welcome=$(wait_for "Welcome to Thermeon! for Windows")
 xdotool windowactivate --sync "$welcome" key Return
 main=$(wait_for "Thermeon!")
-xdotool windowmove --sync "$main" 20 20
+xdotool windowmove --sync "$main" 40 40
 sleep 1
 import -window root "$work/panel.png"
 main_frame=$(frame_of "$main")

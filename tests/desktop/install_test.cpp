@@ -17,6 +17,7 @@
 #include <string>
 
 #include "desktop/tool_run.h"
+#include "e2e/desktop.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kAppId[] = "org.thermeon.Thermeon";
+constexpr int kWaitMs = 15000;
 
 class InstalledTree : public testing::Test {
  protected:
@@ -36,9 +38,7 @@ class InstalledTree : public testing::Test {
     delete prefix_;
     prefix_ = nullptr;
   }
-  void SetUp() override {
-    ASSERT_EQ(install_.exit_code, 0) << install_.output.toStdString();
-  }
+  void SetUp() override { ASSERT_EQ(install_.exit_code, 0) << install_.output.toStdString(); }
   static fs::path At(const std::string& relative) { return prefix_->path() / relative; }
 
   static TempDir* prefix_;
@@ -73,7 +73,8 @@ TEST_F(InstalledTree, TheProgramItsHelpAndItsNotesShareOnePrivateFolder) {
   }
   // Nothing but the launcher goes on the PATH.
   std::vector<std::string> on_path;
-  for (const auto& entry : fs::directory_iterator(At("bin"))) on_path.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(At("bin")))
+    on_path.push_back(entry.path().filename());
   EXPECT_EQ(on_path, std::vector<std::string>{"thermeon"});
   EXPECT_EQ(fs::canonical(At("bin/thermeon")), fs::canonical(dir / "thermeon"));
 }
@@ -84,13 +85,15 @@ TEST_F(InstalledTree, TheMenuEntryAndTheMetainfoValidate) {
   ASSERT_TRUE(fs::is_regular_file(entry));
   ASSERT_TRUE(fs::is_regular_file(metainfo));
   const std::string text = ReadText(entry);
-  for (const char* line : {"\nName=Thermeon!\n", "\nExec=thermeon\n", "\nIcon=org.thermeon.Thermeon\n",
-                           "\nCategories=Utility;Monitor;\n", "\nComment="}) {
+  for (const char* line :
+       {"\nName=Thermeon!\n", "\nExec=thermeon\n", "\nIcon=org.thermeon.Thermeon\n",
+        "\nCategories=Utility;Monitor;\n", "\nComment="}) {
     SCOPED_TRACE(line);
     EXPECT_NE(text.find(line), std::string::npos);
   }
-  EXPECT_NE(ReadText(metainfo).find("<launchable type=\"desktop-id\">org.thermeon.Thermeon.desktop<"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadText(metainfo).find("<launchable type=\"desktop-id\">org.thermeon.Thermeon.desktop<"),
+      std::string::npos);
   EXPECT_NE(ReadText(metainfo).find("<screenshot type=\"default\">"), std::string::npos);
 
   if (!ToolAvailable("desktop-file-validate") || !ToolAvailable("appstreamcli"))
@@ -98,21 +101,24 @@ TEST_F(InstalledTree, TheMenuEntryAndTheMetainfoValidate) {
   const ToolResult entry_check =
       RunTool("desktop-file-validate", {QString::fromStdString(entry.string())});
   EXPECT_EQ(entry_check.exit_code, 0) << entry_check.output.toStdString();
-  const ToolResult metainfo_check = RunTool(
-      "appstreamcli", {"validate", "--no-net", "--explain", QString::fromStdString(metainfo.string())});
+  const ToolResult metainfo_check =
+      RunTool("appstreamcli",
+              {"validate", "--no-net", "--explain", QString::fromStdString(metainfo.string())});
   EXPECT_EQ(metainfo_check.exit_code, 0) << metainfo_check.output.toStdString();
 }
 
 // Every size is the 32 x 32 icon with each pixel made a square block:
 // crisp, and nothing added or lost.
 TEST_F(InstalledTree, TheIconThemeHoldsTheIconAtEachSize) {
-  const QImage icon = QImage(THERMEON_SOURCE_DIR "/res/thermeon.ico").convertToFormat(QImage::Format_ARGB32);
+  const QImage icon =
+      QImage(THERMEON_SOURCE_DIR "/res/thermeon.ico").convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(icon.size(), QSize(32, 32));
   for (int size : {32, 64, 128, 256}) {
     SCOPED_TRACE(size);
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const QImage png =
-        QImage(QString::fromStdString(At("share/icons/hicolor/" + name + "/apps/" + kAppId + ".png").string()))
+        QImage(QString::fromStdString(
+                   At("share/icons/hicolor/" + name + "/apps/" + kAppId + ".png").string()))
             .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(png.size(), QSize(size, size));
     const int factor = size / 32;
@@ -127,24 +133,31 @@ TEST_F(InstalledTree, TheIconThemeHoldsTheIconAtEachSize) {
 TEST_F(InstalledTree, TheManualPageCoversTheEnvironmentFilesAndSensorOrder) {
   const fs::path page = At("share/man/man1/thermeon.1.gz");
   ASSERT_TRUE(fs::is_regular_file(page));
-  const ToolResult text = RunTool("sh", {"-c", "gzip -dc \"$0\" | groff -man -Tutf8 -P-cbou -ww 2>&1",
-                                         QString::fromStdString(page.string())});
+  const ToolResult text =
+      RunTool("sh", {"-c", "gzip -dc \"$0\" | groff -man -Tutf8 -P-cbou -ww 2>&1",
+                     QString::fromStdString(page.string())});
   ASSERT_EQ(text.exit_code, 0);
-  EXPECT_EQ(text.output.indexOf("warning:"), -1) << text.output.toStdString();  // groff says "<file>:<line>: warning: ..."
-  for (const char* needed : {"THERMEON_JOYSTICK", "THERMEON_SOUND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
-                             "alarm.ini", "k10temp", "coretemp", "zenpower", "cpu_thermal", "/dev/input/js0",
-                             "WAYLAND_DISPLAY"}) {
+  EXPECT_EQ(text.output.indexOf("warning:"), -1)
+      << text.output.toStdString();  // groff says "<file>:<line>: warning: ..."
+  for (const char* needed :
+       {"THERMEON_JOYSTICK", "THERMEON_SOUND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "alarm.ini",
+        "k10temp", "coretemp", "zenpower", "cpu_thermal", "/dev/input/js0", "WAYLAND_DISPLAY"}) {
     SCOPED_TRACE(needed);
     EXPECT_NE(text.output.indexOf(needed), -1);
   }
 }
 
 // The launcher starts the installed monitor, which runs from its private
-// folder (where it finds its help) under its own name.
-TEST_F(InstalledTree, TheLauncherStartsTheInstalledMonitor) {
+// folder under its own name and finds its help there: Help > Contents opens
+// the installed viewer on the installed help file's contents.
+TEST_F(InstalledTree, TheLauncherStartsTheInstalledMonitorWhichFindsItsHelp) {
+  if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
+  Desktop desktop;
+  QString error;
+  ASSERT_TRUE(desktop.Start(&error)) << error.toStdString();
+
   TempDir home;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcessEnvironment env = desktop.Environment();
   env.insert("THERMEON_JOYSTICK", "sim");
   env.insert("THERMEON_SOUND", "null");
   env.insert("HOME", QString::fromStdString(home.path().string()));
@@ -158,17 +171,37 @@ TEST_F(InstalledTree, TheLauncherStartsTheInstalledMonitor) {
   monitor.setProcessEnvironment(env);
   monitor.setProcessChannelMode(QProcess::ForwardedChannels);
   monitor.start(launcher, {});
-  ASSERT_TRUE(monitor.waitForStarted(10000));
+  ASSERT_TRUE(monitor.waitForStarted(kWaitMs));
   const std::string proc = "/proc/" + std::to_string(monitor.processId());
-
-  // Still running once it has had time to come up, and the lock a running
-  // copy holds is there.
-  EXPECT_FALSE(monitor.waitForFinished(2000)) << "exit code " << monitor.exitCode();
   EXPECT_EQ(fs::canonical(proc + "/exe"), fs::canonical(At("lib/thermeon/thermeon")));
   EXPECT_EQ(ReadText(proc + "/comm"), "thermeon\n");
 
-  monitor.terminate();
-  EXPECT_TRUE(monitor.waitForFinished(10000));
+  const unsigned long welcome = desktop.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
+  ASSERT_NE(welcome, 0u) << "the installed monitor did not come up";
+  desktop.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+  desktop.Run("xdotool", {"key", "Return"});
+  const unsigned long main = desktop.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(main, 0u);
+  desktop.Run("xdotool", {"windowactivate", "--sync", QString::number(main)});
+  desktop.Run("xdotool", {"key", "--delay", "100", "alt+h", "c"});
+
+  const unsigned long help = desktop.FindWindow("Thermeon! Help - Contents", kWaitMs);
+  ASSERT_NE(help, 0u) << "Help > Contents showed no contents";
+  const QByteArray viewer_pid =
+      desktop.Run("xdotool", {"getwindowpid", QString::number(help)}).trimmed();
+  ASSERT_FALSE(viewer_pid.isEmpty());
+  EXPECT_EQ(fs::canonical("/proc/" + viewer_pid.toStdString() + "/exe"),
+            fs::canonical(At("lib/thermeon/thermeon-help")));
+
+  // File > Exit ends both.
+  desktop.Run("xdotool", {"windowactivate", "--sync", QString::number(main)});
+  desktop.Run("xdotool", {"key", "--delay", "100", "alt+f", "e"});
+  EXPECT_TRUE(monitor.waitForFinished(kWaitMs));
+  EXPECT_EQ(monitor.exitCode(), 0);
+  if (monitor.state() != QProcess::NotRunning) {
+    monitor.kill();
+    monitor.waitForFinished();
+  }
 }
 
 }  // namespace

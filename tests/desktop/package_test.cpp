@@ -21,9 +21,9 @@ class DebianPackage : public testing::Test {
   static void SetUpTestSuite() {
     out_ = new TempDir;
     if (!ToolAvailable("dpkg-deb") || !ToolAvailable("dpkg-shlibdeps")) return;
-    build_ = RunTool(CPACK_COMMAND,
-                     {"-G", "DEB", "-B", QString::fromStdString(out_->path().string()), "--config",
-                      THERMEON_BINARY_DIR "/CPackConfig.cmake"});
+    build_ =
+        RunTool(CPACK_COMMAND, {"-G", "DEB", "-B", QString::fromStdString(out_->path().string()),
+                                "--config", THERMEON_BINARY_DIR "/CPackConfig.cmake"});
     for (const auto& entry : fs::directory_iterator(out_->path()))
       if (entry.path().extension() == ".deb") deb_ = QString::fromStdString(entry.path().string());
   }
@@ -67,8 +67,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
     const auto match = item.match(dependency);
     ASSERT_TRUE(match.hasMatch());
     names << match.captured(1);
-    const ToolResult installed =
-        RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
+    const ToolResult installed = RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
     ASSERT_EQ(installed.exit_code, 0);
     EXPECT_EQ(RunTool("dpkg", {"--compare-versions", QString::fromUtf8(installed.output), "ge",
                                match.captured(2)})
@@ -89,7 +88,8 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   for (const char* entry :
        {"./usr/bin/thermeon -> ../lib/thermeon/thermeon", "./usr/lib/thermeon/thermeon\n",
         "./usr/lib/thermeon/thermeon-help\n", "./usr/lib/thermeon/thermeon.hlp\n",
-        "./usr/lib/thermeon/README.TXT\n", "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
+        "./usr/lib/thermeon/README.TXT\n",
+        "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
         "./usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml\n",
         "./usr/share/icons/hicolor/32x32/apps/org.thermeon.Thermeon.png\n",
         "./usr/share/icons/hicolor/256x256/apps/org.thermeon.Thermeon.png\n",
@@ -100,8 +100,8 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   }
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
     SCOPED_TRACE(line.toStdString());
-    EXPECT_TRUE(line.contains(" root/root ")) ;
-    EXPECT_TRUE(line.contains(" ./usr/")) ;
+    EXPECT_TRUE(line.contains(" root/root "));
+    EXPECT_TRUE(line.contains(" ./usr/"));
   }
 }
 
@@ -109,8 +109,8 @@ TEST_F(DebianPackage, LintianFindsNoError) {
   if (!ToolAvailable("lintian")) GTEST_SKIP() << "lintian is not installed";
   const ToolResult lintian = RunTool("lintian", {"--no-tag-display-limit", deb_}, 240000);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
-  EXPECT_FALSE(QString::fromUtf8(lintian.output).contains(QRegularExpression("^[EW]: ",
-                                                                             QRegularExpression::MultilineOption)))
+  EXPECT_FALSE(QString::fromUtf8(lintian.output)
+                   .contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
       << lintian.output.toStdString();
 }
 
