@@ -100,6 +100,10 @@ bool Start(Viewer& viewer) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+  // Nothing else of ours goes with it, whatever a library left open: a
+  // viewer holding the single-instance lock or the sensor would outlive us
+  // with them.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   // A fresh signal state, and a process group of its own: the viewer
   // outlives a monitor interrupted from its terminal, as help once open
   // stays open.

@@ -1,9 +1,11 @@
 // Windows Help with the real viewer as its own process, on the offscreen
 // platform: started by a request, reused by the next, ended by HELP_QUIT,
 // started afresh once it has gone.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -30,15 +32,10 @@ std::string Field(const std::string& description, const std::string& key) {
   return description.substr(start, description.find(' ', start) - start);
 }
 
-// True once `pid` has ended and been collected (or is only left to be).
-bool Gone(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
+// True once `pid` has ended and been collected: no zombie is left behind.
+bool Gone(int pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
 
+// Runs the loop until the viewer has ended and been collected.
 bool WaitUntilGone(int pid) {
   QDeadlineTimer deadline(kWaitMs);
   while (!Gone(pid)) {
@@ -95,6 +92,22 @@ TEST_F(WinHelpTest, ARequestStartsTheViewerAtItsTopicAndTheNextReusesIt) {
   EXPECT_EQ(Field(shown, "topic"), "5") << shown;
   EXPECT_EQ(Field(shown, "owner"), NativeIdOf(main_));
   EXPECT_EQ(Field(shown, "back"), "1");
+}
+
+TEST_F(WinHelpTest, TheViewerTakesNothingOfTheCallersOpenFiles) {
+  TempDir dir;
+  const std::string kept = (dir.path() / "lock").string();
+  const int fd = open(kept.c_str(), O_CREAT | O_RDWR, 0600);  // inheritable on purpose
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WinHelp(main_, help_.c_str(), HELP_CONTEXT, 5));
+  const int pid = win16::test::HelpViewerProcess();
+  ASSERT_EQ(Field(Viewer(), "topic"), "5");
+  for (const auto& entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code ignored;
+    EXPECT_NE(std::filesystem::read_symlink(entry.path(), ignored).string(), kept);
+  }
+  close(fd);
 }
 
 TEST_F(WinHelpTest, QuitEndsTheViewerAndTheNextRequestStartsANewOne) {
