@@ -104,13 +104,15 @@ void ProgramHost::Sample(WORD x) {
 }
 
 void ProgramHost::Drain() {
-  if (hwnd_ == nullptr || !IsWindow(hwnd_)) return;
-  PostMessage(hwnd_, kDrainMarker, 0, 0);
+  // Inside window creation (the welcome notice) the window exists already.
+  const HWND hwnd = hwnd_ != nullptr ? hwnd_ : hWndMain;
+  if (hwnd == nullptr || !IsWindow(hwnd)) return;
+  PostMessage(hwnd, kDrainMarker, 0, 0);
   MSG msg;
   // A dialog's loop inside one of these messages may take the marker
   // itself; then everything before it has been handled all the same.
-  while (win16::PendingMessageCount(hwnd_, kDrainMarker) > 0 && GetMessage(&msg, nullptr, 0, 0)) {
-    if (msg.hwnd == hwnd_ && msg.message == kDrainMarker) break;
+  while (win16::PendingMessageCount(hwnd, kDrainMarker) > 0 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.hwnd == hwnd && msg.message == kDrainMarker) break;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

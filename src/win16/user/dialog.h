@@ -48,6 +48,15 @@ struct DialogControl {
     return kind == ControlKind::kCheckBox || kind == ControlKind::kAutoCheckBox ||
            kind == ControlKind::kRadioButton || kind == ControlKind::kAutoRadioButton;
   }
+  bool IsStatic() const {
+    return kind == ControlKind::kStaticLeft || kind == ControlKind::kStaticCenter ||
+           kind == ControlKind::kStaticRight;
+  }
+  // Whether '&' in its text marks a mnemonic.
+  bool TakesMarks() const {
+    if (IsStatic()) return (style & SS_NOPREFIX) == 0;
+    return kind != ControlKind::kIcon && kind != ControlKind::kEdit;
+  }
   bool IsRadio() const {
     return kind == ControlKind::kRadioButton || kind == ControlKind::kAutoRadioButton;
   }

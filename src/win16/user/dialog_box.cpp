@@ -97,7 +97,7 @@ void Forget(Dialog* dialog) {
 // template cannot be built.
 bool Build(Dialog& dialog) {
   const DialogTemplate& t = *dialog.dialog_template;
-  dialog.widget = std::make_unique<DialogWidget>(dialog.handle);
+  dialog.widget = std::make_unique<DialogWidget>(dialog.handle, t.style);
   const QFont font = DialogFont(t);
   dialog.widget->setFont(font);
   dialog.units = BaseUnitsOf(font);
@@ -114,8 +114,7 @@ bool Build(Dialog& dialog) {
 
 // Runs the shown dialog until EndDialog; false when a quit ended it.
 bool RunShown(Dialog& dialog) {
-  dialog.widget->show();
-  dialog.widget->raise();
+  dialog.widget->show();  // a new window comes up on top
   dialog.widget->activateWindow();
   // Announced once the desktop has made it active, or after a while if the
   // desktop will not.
@@ -149,6 +148,9 @@ DialogControl* FindControl(Dialog& dialog, int id) {
 }
 
 void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code) {
+  // An ended dialog takes no more input while its loop winds down, so a
+  // second quick press of OK is not handled twice.
+  if (dialog.ended) return;
   // Controls have no handles of their own here: the low word stays 0.
   dialog.proc(dialog.handle, WM_COMMAND, id, MAKELPARAM(0, code));
 }

@@ -206,11 +206,33 @@ QWidget* MakeEdit(Dialog& dialog, DialogControl& control) {
   return edit;
 }
 
+// A label whose marks count leads to a buddy (see LinkBuddies), which
+// makes Qt draw its mnemonic underlined; the key itself is the dialog's.
+void ShowLabelText(QLabel* label, const DialogControl& control) {
+  const QString text = QString::fromUtf8(control.text.c_str());
+  const bool marks = control.TakesMarks();
+  label->setText(marks && label->buddy() == nullptr ? WithoutMarks(control.text) : text);
+}
+
+// Each label that takes marks gets the next control that takes the focus
+// as its buddy, the control its mnemonic leads to.
+void LinkBuddies(Dialog& dialog) {
+  for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+    DialogControl& label = dialog.controls[i];
+    if (!label.IsStatic() || !label.TakesMarks()) continue;
+    for (std::size_t j = i + 1; j < dialog.controls.size(); ++j) {
+      if (!dialog.controls[j].Focusable()) continue;
+      static_cast<QLabel*>(label.widget)->setBuddy(dialog.controls[j].widget);
+      ShowLabelText(static_cast<QLabel*>(label.widget), label);
+      break;
+    }
+  }
+}
+
 QWidget* MakeStatic(Dialog& dialog, DialogControl& control) {
   auto* label = new QLabel(dialog.widget.get());
   label->setTextFormat(Qt::PlainText);
-  const bool prefix = (control.style & SS_NOPREFIX) == 0;
-  label->setText(prefix ? WithoutMarks(control.text) : QString::fromUtf8(control.text.c_str()));
+  ShowLabelText(label, control);
   Qt::Alignment alignment = Qt::AlignTop | Qt::AlignLeft;
   if (control.kind == ControlKind::kStaticCenter) alignment = Qt::AlignTop | Qt::AlignHCenter;
   if (control.kind == ControlKind::kStaticRight) alignment = Qt::AlignTop | Qt::AlignRight;
@@ -259,11 +281,7 @@ bool CreateControls(Dialog& dialog, std::string* error) {
     control.style = item.style;
     control.text = TextOf(item);
     control.rect = PixelRect(item.x, item.y, item.cx, item.cy, dialog.units);
-    const bool is_static = Named(item, kStaticClass);
-    const bool marks = !is_static || (item.style & SS_NOPREFIX) == 0;
-    if (marks && control.kind != ControlKind::kIcon && control.kind != ControlKind::kEdit) {
-      control.mnemonic = MnemonicOf(control.text);
-    }
+    if (control.TakesMarks()) control.mnemonic = MnemonicOf(control.text);
     dialog.controls.push_back(control);
     DialogControl& made = dialog.controls.back();
     switch (made.kind) {
@@ -303,6 +321,7 @@ bool CreateControls(Dialog& dialog, std::string* error) {
     made.widget->setVisible((item.style & WS_VISIBLE) != 0);
     made.widget->installEventFilter(dialog.widget.get());
   }
+  LinkBuddies(dialog);
   return true;
 }
 
@@ -318,7 +337,10 @@ void SetControlChecked(DialogControl& control, bool checked) {
 
 std::string ControlText(const DialogControl& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(control.widget)) return edit->text().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(control.widget)) return label->text().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(control.widget)) {
+    const std::string shown = label->text().toStdString();
+    return label->buddy() != nullptr ? WithoutMarks(shown).toStdString() : shown;
+  }
   if (auto* box = qobject_cast<QGroupBox*>(control.widget)) return box->title().toStdString();
   if (auto* button = qobject_cast<QAbstractButton*>(control.widget)) {
     return WithoutMarks(button->text().toStdString()).toStdString();
@@ -338,19 +360,13 @@ void SetControlText(DialogControl& control, const std::string& text) {
   }
   control.text = text;
   if (auto* label = qobject_cast<QLabel*>(control.widget)) {
-    if (control.kind != ControlKind::kIcon) {
-      label->setText((control.style & SS_NOPREFIX) ? qtext : WithoutMarks(text));
-    }
+    if (control.kind != ControlKind::kIcon) ShowLabelText(label, control);
   } else if (auto* box = qobject_cast<QGroupBox*>(control.widget)) {
     box->setTitle(WithoutMarks(text));
   } else if (auto* button = qobject_cast<QAbstractButton*>(control.widget)) {
     button->setText(qtext);
   }
-  const bool is_static = control.kind == ControlKind::kStaticLeft ||
-                         control.kind == ControlKind::kStaticCenter ||
-                         control.kind == ControlKind::kStaticRight;
-  const bool marks = !is_static || (control.style & SS_NOPREFIX) == 0;
-  control.mnemonic = marks && control.kind != ControlKind::kIcon ? MnemonicOf(text) : QChar();
+  control.mnemonic = control.TakesMarks() ? MnemonicOf(text) : QChar();
 }
 
 void ShowDefaultButton(Dialog& dialog, const QWidget* focused) {

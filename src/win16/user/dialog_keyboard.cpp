@@ -138,10 +138,26 @@ bool HandleDialogKey(Dialog& dialog, QWidget* focused, const QKeyEvent& key) {
 
 void MoveToTabStop(Dialog& dialog, bool next) {
   const auto from = IndexOf(dialog, dialog.widget->focusWidget());
-  const auto to = Step(0, dialog.controls.size(), from, next, [&](std::size_t i) {
-    return dialog.controls[i].TabStop() && CanTakeFocus(dialog.controls[i]);
+  // From a radio button, its own group is left, not entered again.
+  const std::optional<std::size_t> own_group =
+      from && dialog.controls[*from].IsRadio()
+          ? std::optional<std::size_t>(GroupAround(dialog, *from).first)
+          : std::nullopt;
+  auto to = Step(0, dialog.controls.size(), from, next, [&](std::size_t i) {
+    const DialogControl& c = dialog.controls[i];
+    if (own_group && c.IsRadio() && GroupAround(dialog, i).first == *own_group) return false;
+    return c.TabStop() && CanTakeFocus(c);
   });
-  if (to) FocusControl(dialog, dialog.controls[*to]);
+  if (!to) return;
+  // Tabbing into a group of radio buttons lands on the chosen one.
+  if (dialog.controls[*to].IsRadio()) {
+    const auto [first, end] = GroupAround(dialog, *to);
+    for (std::size_t i = first; i < end; ++i) {
+      const DialogControl& c = dialog.controls[i];
+      if (c.IsRadio() && IsControlChecked(c) && CanTakeFocus(c)) to = i;
+    }
+  }
+  FocusControl(dialog, dialog.controls[*to]);
 }
 
 void FocusFirstTabStop(Dialog& dialog) {

@@ -143,6 +143,12 @@ QWidget* DialogControlWidget(HWND hdlg, int id) {
   return control != nullptr ? control->widget : nullptr;
 }
 
+QWidget* DialogControlWidgetAt(HWND hdlg, std::size_t index) {
+  Dialog* dialog = LiveDialog(hdlg);
+  return dialog != nullptr && index < dialog->controls.size() ? dialog->controls[index].widget
+                                                              : nullptr;
+}
+
 QWidget* DialogKeyTarget(HWND hdlg) {
   Dialog* dialog = LiveDialog(hdlg);
   if (dialog == nullptr) return nullptr;

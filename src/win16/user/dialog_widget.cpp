@@ -1,3 +1,5 @@
+// Implements DialogWidget: the frame flags, the keys, the close request and
+// the announcement of a dialog shown.
 #include "win16/user/dialog_widget.h"
 
 #include <QCloseEvent>
@@ -13,13 +15,18 @@ namespace win16 {
 
 namespace {
 
-// A caption and nothing else: no system menu, no close, minimise or
-// maximise box, no sizing.
-constexpr Qt::WindowFlags kFrameFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+Qt::WindowFlags FlagsFor(DWORD style) {
+  // Nothing else: no minimise or maximise box, no sizing.
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
 
 }  // namespace
 
-DialogWidget::DialogWidget(HWND hdlg) : QWidget(nullptr, kFrameFlags), hdlg_(hdlg) {
+DialogWidget::DialogWidget(HWND hdlg, DWORD style)
+    : QWidget(nullptr, FlagsFor(style)), hdlg_(hdlg) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

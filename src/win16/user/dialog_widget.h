@@ -11,7 +11,9 @@ namespace win16 {
 
 class DialogWidget : public QWidget {
  public:
-  explicit DialogWidget(HWND hdlg);
+  // `style` is the template's: a caption, and a system menu and close box
+  // only where it asks for them.
+  DialogWidget(HWND hdlg, DWORD style);
 
   // Tells the tests' watchers (dialog_shown.h) the dialog is up as soon as
   // it is the active window, or after `wait_ms` all the same.

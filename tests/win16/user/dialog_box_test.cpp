@@ -42,6 +42,7 @@ struct Units {
   double y;
 };
 Units ExpectedUnits() {
+  win16::EnsureApplication();
   QFont font(QStringLiteral("sans-serif"));
   font.setPixelSize(11);
   const QFontMetrics metrics(font);
@@ -181,6 +182,13 @@ TEST(DialogBoxTest, TheOwnerIsDisabledWhileItRunsAndTheDialogHasNoCloseBox) {
   EXPECT_TRUE(win16::test::OpenDialogs().empty());
   EXPECT_FALSE(win16::test::IsEnabledForInput(seen.hdlg));  // gone
   EXPECT_TRUE(QTest::qWaitFor([main] { return win16::test::DescribeWindow(main).active; }));
+}
+
+TEST(DialogBoxTest, OnlyASystemMenuInTheTemplateGivesACloseBox) {
+  EXPECT_FALSE(LookAt(121, nullptr).close_box);
+  const DialogFacts with_menu = LookAt(302, nullptr);
+  EXPECT_TRUE(with_menu.system_menu);
+  EXPECT_TRUE(with_menu.close_box);
 }
 
 TEST(DialogBoxTest, InitDialogComesFirstAndTrueFocusesTheFirstTabStop) {
