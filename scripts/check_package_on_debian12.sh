@@ -68,7 +68,7 @@ in_root sh -eu -c '
 
 echo "check_package: removing the package"
 in_root apt-get remove -y -qq thermeon >/dev/null
-left=$(find "$root/usr" -path '*thermeon*' 2>/dev/null | grep -v '/usr/share/doc/thermeon$' || true)
+left=$(cd "$root" && find usr etc -path '*thermeon*' 2>/dev/null || true)
 if [ -n "$left" ]; then
   echo "check_package: left behind:" >&2
   echo "$left" >&2
