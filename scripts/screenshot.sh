@@ -15,7 +15,11 @@ monitor="$build_dir/src/shell/thermeon"
 work=$(mktemp -d)
 pids=""
 cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+  # Newest first, each waited for: the monitor goes before its X server.
+  for pid in $pids; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -32,7 +36,7 @@ sleep 1
 # One js_event: time 0, axis value 500 * 64 + 32 - 32768 = -736, type axis,
 # axis 0. The writer stays open, so the device stays present.
 mkfifo "$work/js0"
-( printf '\000\000\000\000\040\375\002\000'; sleep 600 ) > "$work/js0" &
+( printf '\000\000\000\000\040\375\002\000'; exec sleep 600 ) > "$work/js0" &
 pids="$! $pids"
 
 # Levels a user might choose, so the dialog shows more than the defaults.
