@@ -29,7 +29,7 @@ struct Shown {
 };
 
 struct WindowAttention {
-  QPointer<QWidget> frame;  // what has the focus once the window came forward
+  QPointer<QWidget> frame;            // what has the focus once the window came forward
   std::optional<DesktopNotice> next;  // for the next SetActiveWindow
   std::optional<Shown> shown;         // the notification on the desktop
   int checks = 0;                     // follow-ups still waiting
