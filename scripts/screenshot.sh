@@ -24,11 +24,12 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-display=:$(( 200 + $$ % 500 ))
-Xvfb "$display" -screen 0 640x400x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids="$! $pids"
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids="$! $pids"
 sleep 1
