@@ -7,8 +7,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "win16/kernel/resource_lookup.h"
 #include "win16/user/application.h"
