@@ -13,6 +13,7 @@
 #include <cmath>
 #include <thread>
 
+#include "../gdi/balance_fault.h"
 #include "dialog_fixture.h"
 #include "test_window.h"
 #include "win16/ctl3d/ctl3d.h"
@@ -405,7 +406,6 @@ TEST(DialogBoxTest, ANoticeOwnedByAWindowNotYetShownStillOpens) {
 
 TEST(ProcInstanceTest, EveryInstanceMadeIsFreedOnce) {
   const int outstanding = win16::ProcInstancesOutstanding();
-  const int misuses = win16::ProcInstanceMisuses();
   DLGPROC a = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
   DLGPROC b = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
   ASSERT_NE(a, nullptr);
@@ -418,9 +418,7 @@ TEST(ProcInstanceTest, EveryInstanceMadeIsFreedOnce) {
   FreeProcInstance(a);
   FreeProcInstance(b);
   EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
-  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses);
-  FreeProcInstance(b);  // once too often
-  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses + 1);
+  EXPECT_BALANCE_FAULT(FreeProcInstance(b), "FreeProcInstance");  // once too often
   EXPECT_EQ(MakeProcInstance(nullptr, dialog_test::Instance()), nullptr);
   EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
 }
