@@ -10,7 +10,7 @@ build=${1:-build}
 seconds=${2:-30}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
-for tool in Xvfb openbox; do
+for tool in Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 [ -x "$monitor" ] && [ -x "$minimal" ] || { echo "build $monitor and $minimal first" >&2; exit 1; }
@@ -55,6 +55,9 @@ pids="$pids $monitor_pid"
 exec 4>"$work/js0"
 # One axis-0 event for port reading 500 (77 °F): time 0, value -736, type 2.
 printf '\000\000\000\000\040\375\002\000' >&4
+# The welcome notice holds the window back until it is answered.
+xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
+  windowactivate --sync key Return >/dev/null
 monitor_figures=$(measure "$monitor_pid")
 kill "$monitor_pid"
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <functional>
 
+#include "win16/user/dialog_test.h"
 #include "win16/user/user_test.h"
 #include "win16/windows.h"
 
@@ -30,6 +31,14 @@ class ProgramHost {
   void Sample(WORD x);
   // Handles every message posted so far, and Qt's events with them.
   void Drain();
+  // Runs `act` inside each dialog's loop once it is shown, until replaced.
+  // Without one, the welcome notice is answered with Enter and any other
+  // dialog with Escape (then Enter, for a notice that ignores Escape).
+  void OnDialog(std::function<void(const win16::test::DialogFacts&)> act);
+  // Chooses a menu command with the keyboard: Alt and the popup's mnemonic,
+  // then the item's mnemonic (Qt key codes), as the desktop delivers keys.
+  // Whatever the command opens runs inside; false when no popup opened.
+  bool MenuKeys(int popup_key, int item_key);
   // Has the whole window redrawn, as when the desktop uncovers it.
   void Uncover();
   // Destroys the window and runs the queue until the quit message; gives
@@ -42,6 +51,7 @@ class ProgramHost {
  private:
   HWND hwnd_ = nullptr;
   bool stopped_ = true;
+  std::function<void(const win16::test::DialogFacts&)> act_;
 };
 
 // The joystick X position that carries a port reading: the middle of that
