@@ -129,6 +129,9 @@ TEST(WelcomeNotice, OpensInsideWindowCreationAndIgnoresEscape) {
     EXPECT_EQ(Level1, 999);
     EXPECT_FALSE(facts.system_menu);
     EXPECT_FALSE(facts.close_box);
+    // 10, 10 dialog units from the screen's corner, not from the window.
+    EXPECT_NEAR(facts.screen.left, 10 * facts.base_x / 4.0, 1.0);
+    EXPECT_NEAR(facts.screen.top, 10 * facts.base_y / 8.0, 1.0);
     // Samples are processed while it is open; there is nothing to draw on.
     win16::ScriptedJoystickQueue(PositionFor(50));
     win16::ScriptedJoystickPoll();
@@ -160,6 +163,9 @@ TEST(AboutBox, IgnoresEscapeAndClicksOnOkWithWaveCues) {
     EXPECT_EQ(facts.template_name, "#114");
     EXPECT_EQ(facts.caption, "About Thermeon! ");
     EXPECT_EQ(facts.owner, hWndMain);
+    // 40, 40 dialog units from the main window's client area.
+    EXPECT_NEAR(facts.from_owner.left, 40 * facts.base_x / 4.0, 1.0);
+    EXPECT_NEAR(facts.from_owner.top, 40 * facts.base_y / 8.0, 1.0);
     EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
     host.Sample(PositionFor(50));
     EXPECT_EQ(Temperature, 185);
