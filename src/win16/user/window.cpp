@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QThread>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "win16/gdi/window_surface.h"
@@ -83,6 +84,16 @@ Window* WindowOfFrame(const void* frame) {
     if (window->frame == frame) return window.get();
   }
   return nullptr;
+}
+
+HWND OldestWindow() {
+  HWND oldest = nullptr;
+  for (const auto& [hwnd, window] : Windows()) {
+    // Handles only grow, so the smallest is the oldest.
+    if (window->destroying) continue;
+    if (oldest == nullptr || std::less<HWND>()(hwnd, oldest)) oldest = hwnd;
+  }
+  return oldest;
 }
 
 int DispatchDepth() { return dispatch_depth; }
