@@ -100,6 +100,8 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
     notices.push_back(seen);
     bitmaps_at_notice = LiveBitmaps() - bitmaps_before;
     level1_at_notice = Level1;
+    // The beep plays on its own; one started before the notice ends soon.
+    win16::WaitForRecordedSounds(1, std::chrono::seconds(2));
     beeps_at_notice = win16::TakeRecordedSounds().size();
     visible_at_notice = win16::test::DescribeWindow(seen.owner).visible;
   });
