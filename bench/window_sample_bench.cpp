@@ -26,7 +26,7 @@ namespace {
 HWND StartMonitor() {
   static const HWND hwnd = [] {
     win16::EnsureApplication();
-    win16::ScriptedJoystickInstall();
+    setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark sends its own
     const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
     if (!InitThermeon(instance) || !InitInstance(instance, SW_SHOWNORMAL)) std::abort();
     QCoreApplication::processEvents();

@@ -1,5 +1,6 @@
 // Implements PostMessage, PostQuitMessage, GetMessage, TranslateMessage,
-// DispatchMessage and win16::PendingMessageCount, and the modal loop.
+// DispatchMessage, win16::PendingMessageCount and win16::PostLatestMessage,
+// and the modal loop.
 //
 // Between messages Qt's own events are processed, so widgets paint and Qt
 // timers fire; while there is nothing to take, the GUI thread sleeps in Qt's
@@ -36,12 +37,16 @@ enum class Got { kMessage, kQuit, kStopped };
 Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
+  // Qt's events have just been processed when the wait below returns; once
+  // more at once would only cost a wake-up's worth of system calls.
+  bool just_waited = false;
   for (;;) {
     ShowChangedSurfaces();
     // Frames of destroyed windows go once no window procedure runs, so none
     // is deleted while one of its own events is still being handled.
     if (DispatchDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!just_waited) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    just_waited = false;
     if (stop != nullptr && *stop) return Got::kStopped;
     if (queue.Take(filter, out)) return out->message == WM_QUIT ? Got::kQuit : Got::kMessage;
     int code = 0;
@@ -54,6 +59,7 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
     if (queue.ArmWakeUp(dispatcher, filter)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       queue.DisarmWakeUp();
+      just_waited = true;
     }
   }
 }
@@ -61,6 +67,10 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
 }  // namespace
 
 int PendingMessageCount(HWND hwnd, UINT msg) { return PostedQueue::Instance().Count(hwnd, msg); }
+
+void PostLatestMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) {
+  PostedQueue::Instance().PostLatest(MSG{hwnd, msg, wParam, lParam, TickCount(), {0, 0}}, cap);
+}
 
 bool RunModalLoop(const bool& done) {
   MSG msg;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "win16/user/user.h"
@@ -37,6 +38,10 @@ class PostedQueue {
   // Appends `msg`; false when the queue is full or msg.hwnd is neither null
   // nor a live window.
   bool Post(const MSG& msg);
+  // Appends `msg` unless `cap` messages of its window and kind wait already;
+  // those then take its wParam, lParam and time instead. False when it could
+  // not be posted (full queue, dead window).
+  bool PostLatest(const MSG& msg, int cap);
   // Removes the oldest message the filter admits into `out`.
   bool Take(const MessageFilter& filter, MSG* out);
   int Count(HWND hwnd, UINT message) const;
@@ -58,6 +63,8 @@ class PostedQueue {
  private:
   PostedQueue() = default;
   bool HasMatchLocked(const MessageFilter& filter) const;
+  bool AppendLocked(const MSG& msg);
+  void WakeLocked();
   const MSG& At(std::size_t i) const { return ring_[(head_ + i) % kCapacity]; }
 
   mutable std::mutex mutex_;
@@ -68,6 +75,9 @@ class PostedQueue {
   int quit_code_ = 0;
   std::vector<HWND> live_windows_;
   QAbstractEventDispatcher* waiting_ = nullptr;
+  // The thread blocked in GetMessage; its own posts need no wake-up, as it
+  // looks at the queue before it sleeps again.
+  std::thread::id waiting_thread_;
 };
 
 }  // namespace win16
