@@ -106,6 +106,7 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   writer_.Write(ReadingEvent(50));  // 185 °F: the Level 2 alarm, a beep
   ASSERT_TRUE(host_->RunUntil([&] { return Cells(*host_) == std::array<int, 3>{1, 8, 5}; }));
   ASSERT_EQ(UserAlertedHigh, 1);
+  ASSERT_TRUE(win16::WaitForRecordedSounds(1, 5s)) << "no alarm beep";
   win16::TakeRecordedSounds();
 
   writer_.Close();
@@ -117,7 +118,8 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   EXPECT_GE(Clock::now() - left, 2500ms);
   EXPECT_EQ(Temperature, 185);
   EXPECT_EQ(UserAlertedHigh, 1) << "silence is no reason to re-arm the alarm";
-  EXPECT_TRUE(win16::TakeRecordedSounds().empty());
+  for (const auto& sound : win16::TakeRecordedSounds())
+    ADD_FAILURE() << "a sound while silent: " << win16::SoundRoleName(sound.role);
 
   // A writer comes back: the readout is live again.
   ASSERT_TRUE(host_->RunUntil([&] { return writer_.TryOpen(); }));

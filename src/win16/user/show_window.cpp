@@ -53,13 +53,19 @@ HWND SetActiveWindow(HWND hwnd) {
   if (window == nullptr) return nullptr;
   const HWND previous = win16::ActiveHandle();
   QWidget* frame = window->frame;
-  if (frame->isMinimized()) frame->showNormal();
-  frame->raise();
-  frame->activateWindow();
-  // Desktops that prevent focus stealing may refuse; the window then asks for
-  // the user's attention (the urgency hint), so an alarm is never lost. Qt
-  // takes the request back by itself once the window is active.
-  if (!frame->isActiveWindow()) {
+  // As on the original platform a minimised window stays minimised: the
+  // user put it away, and an alarm repeated at every sample must not keep
+  // undoing that. Activating it would have the desktop restore it.
+  const bool minimized = frame->isMinimized();
+  if (!minimized) {
+    frame->raise();
+    frame->activateWindow();
+  }
+  // Desktops that prevent focus stealing may refuse, and a minimised window
+  // is not made active; the window then asks for the user's attention (the
+  // urgency hint), so an alarm is never lost. Qt takes the request back by
+  // itself once the window is active.
+  if (minimized || !frame->isActiveWindow()) {
     ++win16::attention_requests;
     QApplication::alert(frame);
   }
