@@ -2,7 +2,10 @@
 // sample handled is the newest, and a sensor that falls silent is no longer
 // shown as if it were still measuring. Through a real FIFO and a fixture
 // sensor tree, with the recording sound driver.
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QWidget>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "shell/program_host.h"
 #include "support/temp_dir.h"
 #include "win16/joystick/joystick_test_support.h"
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 
 namespace {
@@ -155,6 +159,43 @@ TEST(CpuSensor, ASensorFileThatStopsHoldingANumberTurnsTheReadoutDim) {
   joytest::SysfsFixture::WriteFile(chip / "temp1_input", "45000\n");
   EXPECT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));
   unsetenv("THERMEON_SYSFS_ROOT");
+}
+
+// A cue holds the monitor and the desktop uncovers the window meanwhile:
+// the readout is shown again at once from the window's surface, and no
+// message is handled until the cue has ended, though samples keep coming.
+TEST(HeldByACue, AnUncoveredWindowShowsItsReadoutAndTheMonitorWaits) {
+  Settings settings(
+      "[Temperature]\nLevel 1=100\nLevel 2=150\n[Settings]\nWave=1\nInterrupt Level 2=0\n");
+  ProgramHost host;
+  ASSERT_TRUE(host.Start());
+  win16::StartSoundRecording(win16::RecordingPace::kRealTime);
+
+  // The hot sample comes within a poll and its cue (0.92 s) starts at once.
+  QTimer::singleShot(250ms, [] { win16::ScriptedJoystickQueue(PositionFor(500)); });
+  Clock::time_point uncovered;
+  int16_t temperature = 0;
+  std::array<int, 3> cells{};
+  RECT repainted{};
+  QTimer::singleShot(600ms, [&] {
+    // As the desktop has an uncovered window repainted; the loop is not run.
+    for (QWidget* part : QApplication::allWidgets()) part->repaint();
+    uncovered = Clock::now();
+    temperature = Temperature;
+    cells = Cells(host);
+    repainted = win16::test::LastRepaint(host.Window());
+  });
+  ASSERT_TRUE(host.Sample(PositionFor(50)));
+
+  const std::vector<win16::RecordedSound> cues = win16::TakeRecordedSounds();
+  ASSERT_EQ(cues.size(), 1u);
+  ASSERT_GT(uncovered, cues[0].opened) << "the uncovering waited for the cue";
+  ASSERT_LT(uncovered, cues[0].closed) << "the uncovering waited for the cue";
+  EXPECT_EQ(repainted.right - repainted.left, 192) << "the window was not shown again";
+  EXPECT_EQ(cells, (std::array<int, 3>{1, 8, 5})) << "the readout was painted over";
+  EXPECT_EQ(temperature, 185) << "a sample was handled during the cue";
+  // Afterwards the newest sample is the one handled.
+  EXPECT_TRUE(host.RunUntil([] { return Temperature == 77; }));
 }
 
 }  // namespace

@@ -101,8 +101,11 @@ bool ProgramHost::Pump(const std::function<void(const MSG&)>& seen,
   const UINT timer = SetTimer(nullptr, 0, kCheckPeriodMs, nullptr);
   bool finished = done();
   MSG msg;
-  while (!finished && std::chrono::steady_clock::now() < deadline &&
-         GetMessage(&msg, nullptr, 0, 0)) {
+  while (!finished && std::chrono::steady_clock::now() < deadline) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for Stop's loop
+      break;
+    }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
     seen(msg);
