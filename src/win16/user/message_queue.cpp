@@ -37,15 +37,20 @@ enum class Got { kMessage, kQuit, kStopped };
 Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
-  // Qt's events have just been processed when the wait below returns; once
-  // more at once would only cost a wake-up's worth of system calls.
+  // Qt's events have just been processed when the wait below returns, and
+  // the wait processes them first when there is nothing to take: a turn of
+  // them here is needed only between messages that are already waiting.
+  // Each turn costs a few system calls, and the monitor wakes ten times a
+  // second.
   bool just_waited = false;
   for (;;) {
     ShowChangedSurfaces();
     // Frames of destroyed windows go once no window procedure runs, so none
     // is deleted while one of its own events is still being handled.
     if (DispatchDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!just_waited) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!just_waited && queue.HasWaiting(filter)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     just_waited = false;
     if (stop != nullptr && *stop) return Got::kStopped;
     if (queue.Take(filter, out)) return out->message == WM_QUIT ? Got::kQuit : Got::kMessage;

@@ -122,6 +122,11 @@ bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
   return false;
 }
 
+bool PostedQueue::HasWaiting(const MessageFilter& filter) const {
+  std::lock_guard lock(mutex_);
+  return HasMatchLocked(filter);
+}
+
 bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher, const MessageFilter& filter) {
   std::lock_guard lock(mutex_);
   if (HasMatchLocked(filter)) return false;

@@ -45,6 +45,8 @@ class PostedQueue {
   // Removes the oldest message the filter admits into `out`.
   bool Take(const MessageFilter& filter, MSG* out);
   int Count(HWND hwnd, UINT message) const;
+  // True when the filter admits a waiting message or the quit request.
+  bool HasWaiting(const MessageFilter& filter) const;
 
   void RequestQuit(int code);
   // Takes the quit request, if any, when the filter admits WM_QUIT.
