@@ -24,9 +24,14 @@ done
 
 work=$(mktemp -d)
 pids=""
+# The desktop's clients first, the X server last, so none sees its display vanish.
 cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  reversed=""
+  for p in $pids; do reversed="$p $reversed"; done
+  for p in $reversed; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
