@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,7 @@ class MonitorOnDesktop : public testing::Test {
     env.insert("HOME", QString::fromStdString(home_.path().string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
+    env.insert("THERMEON_SOUND", "null");  // alarms sound nowhere, at once
     // Read only by a sanitizer build of the monitor.
     env.insert("LSAN_OPTIONS",
                "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
@@ -117,6 +120,43 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end when closed";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+// The monitor with levels that the first reading already exceeds, and the
+// Level 2 alarm repeated at every sample.
+class AlarmingMonitorOnDesktop : public MonitorOnDesktop {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = home_.path() / "config" / "thermeon";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "alarm.ini") << "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+                                        "[Settings]\nContinuous=1\nInterrupt Level 2=1\n";
+    MonitorOnDesktop::SetUp();
+  }
+
+  QString WindowState(unsigned long window) const {
+    return QString::fromUtf8(
+        desktop_.Run("xprop", {"-id", QString::number(window), "WM_STATE", "_NET_WM_STATE"}));
+  }
+};
+
+TEST_F(AlarmingMonitorOnDesktop, AnAlarmLeavesTheMinimisedWindowMinimisedAndAsksForAttention) {
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+  ASSERT_TRUE(WindowState(window).contains("window state: Iconic")) << "could not minimise";
+
+  Feed(500);  // 77 °F, above Level 2: at every poll the alarm brings the window forward
+  QDeadlineTimer deadline(kWaitMs);
+  while (!WindowState(window).contains("_NET_WM_STATE_DEMANDS_ATTENTION") &&
+         !deadline.hasExpired()) {
+    QThread::msleep(100);
+  }
+  EXPECT_TRUE(WindowState(window).contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
+      << WindowState(window).toStdString();
+  QThread::msleep(1000);  // ten more alarms
+  EXPECT_TRUE(WindowState(window).contains("window state: Iconic"))
+      << "the alarm restored the window: " << WindowState(window).toStdString();
 }
 
 }  // namespace
