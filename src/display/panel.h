@@ -23,8 +23,9 @@ extern BITMAP bm;           // scratch: size of the bitmap being copied
 inline constexpr int xcoord[3] = {51, 69, 87};
 inline constexpr int kReadoutTop = 59;
 
-// Loads the panel ("ControlPanel") and the eleven glyphs from hInst.
-void LoadPanelBitmaps();
+// Loads the panel ("ControlPanel") and the eleven glyphs from the program's
+// instance, which the shell owns and passes in.
+void LoadPanelBitmaps(HINSTANCE hInst);
 // Makes hMemoryDC for hwnd's display with the panel selected into it.
 void CreatePanelDC(HWND hwnd);
 // Copies the whole panel to hwnd's client area, which also dims the readout.

@@ -2,8 +2,6 @@
 // window creation, once at destruction, never per sample.
 #include "display/panel.h"
 
-#include "shell/instance.h"
-
 HBITMAP hPanelBitmap;
 HBITMAP hBitmap0, hBitmap1, hBitmap2, hBitmap3, hBitmap4;
 HBITMAP hBitmap5, hBitmap6, hBitmap7, hBitmap8, hBitmap9;
@@ -20,7 +18,7 @@ constexpr WORD kGlyph5 = 107, kGlyph6 = 108, kGlyph7 = 109, kGlyph8 = 111, kGlyp
 constexpr WORD kGlyphStar = 117;
 }  // namespace
 
-void LoadPanelBitmaps() {
+void LoadPanelBitmaps(HINSTANCE hInst) {
   hPanelBitmap = LoadBitmap(hInst, "ControlPanel");
   hBitmap0 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph0));
   hBitmap1 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph1));

@@ -4,6 +4,7 @@
 #include "core/sample.h"
 #include "display/panel.h"
 #include "platform/alarm_effects.h"
+#include "shell/instance.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 
@@ -27,7 +28,7 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBeep(MB_ICONEXCLAMATION);
     MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
   }
-  LoadPanelBitmaps();
+  LoadPanelBitmaps(hInst);
   // The welcome notice opens here, modal, once the notices exist.
   CreatePanelDC(hwnd);
   return DefWindowProc(hwnd, msg, wParam, lParam);

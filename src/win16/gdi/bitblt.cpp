@@ -9,18 +9,19 @@
 #include <cstring>
 
 #include "win16/gdi/gdi_objects.h"
-#include "win16/user/window.h"
+#include "win16/gdi/window_surface.h"
 
 namespace win16 {
 
 namespace {
 
-// The picture a context draws on, and the window to tell when it changes.
-QImage* SurfaceOf(HDC__* dc, Window** window) {
-  *window = nullptr;
-  if (dc->kind == DcKind::kMemory) return &dc->selected->image;
-  *window = LiveWindow(dc->window);
-  return *window != nullptr ? &(*window)->surface : nullptr;
+bool any_surface_changed = false;
+
+// The picture a context draws on, and the window surface to mark when it
+// changes (null for a memory context).
+QImage* PictureOf(HDC__* dc, WindowSurface** surface) {
+  *surface = dc->kind == DcKind::kWindow ? dc->surface : nullptr;
+  return *surface != nullptr ? &(*surface)->image : &dc->selected->image;
 }
 
 // Cuts a copy of `length` from `from` to `to` down to what lies inside both
@@ -35,6 +36,12 @@ bool Clip(int& from, int& to, int& length, int from_size, int to_size) {
 
 }  // namespace
 
+bool TakeAnySurfaceChanged() {
+  const bool changed = any_surface_changed;
+  any_surface_changed = false;
+  return changed;
+}
+
 }  // namespace win16
 
 BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
@@ -43,11 +50,10 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
   HDC__* dest = win16::LiveDc(hdcDest);
   HDC__* source = win16::LiveDc(hdcSrc);
   if (dest == nullptr || source == nullptr) return FALSE;
-  win16::Window* dest_window = nullptr;
-  win16::Window* source_window = nullptr;
-  QImage* to = win16::SurfaceOf(dest, &dest_window);
-  const QImage* from = win16::SurfaceOf(source, &source_window);
-  if (to == nullptr || from == nullptr) return FALSE;
+  win16::WindowSurface* dest_surface = nullptr;
+  win16::WindowSurface* source_surface = nullptr;
+  QImage* to = win16::PictureOf(dest, &dest_surface);
+  const QImage* from = win16::PictureOf(source, &source_surface);
 
   if (!win16::Clip(xSrc, x, nWidth, from->width(), to->width()) ||
       !win16::Clip(ySrc, y, nHeight, from->height(), to->height())) {
@@ -68,8 +74,9 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int 
     std::memmove(to->scanLine(y + row) + x * 4, source_row, row_bytes);
     changed = true;
   }
-  if (changed && dest_window != nullptr) {
-    win16::SurfaceChanged(*dest_window, QRect(x, y, nWidth, nHeight));
+  if (changed && dest_surface != nullptr) {
+    dest_surface->changed |= QRect(x, y, nWidth, nHeight);
+    win16::any_surface_changed = true;
   }
   return TRUE;
 }

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <unordered_map>
 
-#include "win16/gdi/balance_check.h"
 #include "win16/gdi/gdi_objects.h"
 #include "win16/gdi/gdi_registry.h"
+#include "win16/kernel/balance_check.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/resource_lookup.h"
 

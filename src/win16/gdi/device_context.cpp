@@ -1,5 +1,5 @@
 // Implements CreateCompatibleDC, SelectObject, DeleteDC, GetDC and
-// ReleaseDC, and the registry of live objects.
+// ReleaseDC, the registry of live objects and the windows' surfaces.
 //
 // Window contexts come from a fixed cache, as on the original platform, so
 // getting and releasing one per drawing step allocates nothing.
@@ -8,11 +8,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "win16/gdi/balance_check.h"
 #include "win16/gdi/gdi_objects.h"
 #include "win16/gdi/gdi_registry.h"
 #include "win16/gdi/gdi_test.h"
-#include "win16/user/window.h"
+#include "win16/gdi/window_surface.h"
+#include "win16/kernel/balance_check.h"
 
 namespace win16 {
 
@@ -24,6 +24,12 @@ constexpr std::size_t kWindowDcCount = 5;
 std::array<HDC__, kWindowDcCount>& WindowDcs() {
   static std::array<HDC__, kWindowDcCount> dcs;
   return dcs;
+}
+
+// The surfaces USER attached, by window.
+std::unordered_map<HWND, WindowSurface*>& Surfaces() {
+  static std::unordered_map<HWND, WindowSurface*> surfaces;
+  return surfaces;
 }
 
 std::unordered_map<HDC, std::unique_ptr<HDC__>>& MemoryDcs() {
@@ -60,13 +66,15 @@ HDC__* LiveDc(HDC hdc) {
 
 int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
 
-void ReclaimWindowDcs(HWND hwnd, const char* file, int line) {
+void AttachSurface(HWND hwnd, WindowSurface* surface) { Surfaces()[hwnd] = surface; }
+
+void DetachSurface(HWND hwnd) {
   for (HDC__& dc : WindowDcs()) {
     if (dc.kind != DcKind::kWindow || dc.window != hwnd) continue;
-    ReportBalanceFault(file, line, "DestroyWindow",
-                       "a device context of the window was not released");
+    WIN16_EXPECT(false, "DestroyWindow", "a device context of the window was not released");
     dc = HDC__{};
   }
+  Surfaces().erase(hwnd);
 }
 
 namespace test {
@@ -124,11 +132,13 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 HDC GetDC(HWND hwnd) {
-  if (win16::LookUpWindow(hwnd) == nullptr) return nullptr;
+  auto surface = win16::Surfaces().find(hwnd);
+  if (surface == win16::Surfaces().end()) return nullptr;
   for (HDC__& dc : win16::WindowDcs()) {
     if (dc.kind != DcKind::kFree) continue;
     dc.kind = DcKind::kWindow;
     dc.window = hwnd;
+    dc.surface = surface->second;
     return &dc;
   }
   WIN16_EXPECT(false, "GetDC", "every window device context is taken (are they released?)");

@@ -1,11 +1,12 @@
 // What GDI's handles point at: bitmaps and device contexts, and the
 // registry that tells a live handle from a stale one. GUI thread only.
-// Internal to GDI and USER.
+// Internal to GDI.
 #pragma once
 
 #include <QImage>
 
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/window_surface.h"
 
 namespace win16 {
 
@@ -23,8 +24,9 @@ enum class DcKind { kFree, kMemory, kWindow };
 
 struct HDC__ {
   win16::DcKind kind = win16::DcKind::kFree;
-  win16::Bitmap* selected = nullptr;  // memory contexts: the surface they draw on
-  HWND window = nullptr;              // window contexts: whose client area
+  win16::Bitmap* selected = nullptr;        // memory contexts: the bitmap they draw on
+  HWND window = nullptr;                    // window contexts: whose client area
+  win16::WindowSurface* surface = nullptr;  // window contexts: what they draw on
 };
 
 namespace win16 {
@@ -33,9 +35,5 @@ namespace win16 {
 Bitmap* LiveBitmap(HGDIOBJ object);
 // The device context behind `hdc`, or null for anything that is not a live one.
 HDC__* LiveDc(HDC hdc);
-
-// A window's contexts must all be back before it goes; reports those that
-// are not and takes them back.
-void ReclaimWindowDcs(HWND hwnd, const char* file, int line);
 
 }  // namespace win16

@@ -1,4 +1,4 @@
-// Bookkeeping shared by GDI's files. Internal to GDI and USER.
+// Bookkeeping shared by GDI's files. Internal to GDI.
 #pragma once
 
 #include "win16/gdi/gdi_objects.h"
@@ -10,8 +10,5 @@ Bitmap* StockBitmap();
 
 // Live bitmaps other than the stock one.
 int LiveBitmapCount();
-
-// Window contexts got and not yet released, over all windows.
-int WindowDcsOut();
 
 }  // namespace win16

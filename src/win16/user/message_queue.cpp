@@ -11,8 +11,8 @@
 #include <QCoreApplication>
 #include <chrono>
 
-#include "win16/gdi/balance_check.h"
-#include "win16/gdi/gdi_registry.h"
+#include "win16/gdi/window_surface.h"
+#include "win16/kernel/balance_check.h"
 #include "win16/user/application.h"
 #include "win16/user/message_loop.h"
 #include "win16/user/posted_queue.h"

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "win16/user/dialog.h"
 #include "win16/user/user_test.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
@@ -13,7 +14,9 @@ namespace {
 int attention_requests = 0;
 
 HWND ActiveHandle() {
-  Window* window = WindowOfFrame(QApplication::activeWindow());
+  QWidget* active = QApplication::activeWindow();
+  if (Dialog* dialog = DialogOfWidget(active)) return dialog->handle;
+  Window* window = WindowOfFrame(active);
   return window != nullptr ? window->handle : nullptr;
 }
 
@@ -57,15 +60,19 @@ HWND SetActiveWindow(HWND hwnd) {
   // user put it away, and an alarm repeated at every sample must not keep
   // undoing that. Activating it would have the desktop restore it.
   const bool minimized = frame->isMinimized();
+  QWidget* dialog = nullptr;
   if (!minimized) {
     frame->raise();
     frame->activateWindow();
+    // A dialog the window owns stays above it and keeps the activation, as
+    // the window takes no input while the dialog is open.
+    dialog = win16::BringOwnedDialogsForward(hwnd);
   }
   // Desktops that prevent focus stealing may refuse, and a minimised window
   // is not made active; the window then asks for the user's attention (the
   // urgency hint), so an alarm is never lost. Qt takes the request back by
   // itself once the window is active.
-  if (minimized || !frame->isActiveWindow()) {
+  if (minimized || !(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
     ++win16::attention_requests;
     QApplication::alert(frame);
   }

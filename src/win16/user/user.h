@@ -28,7 +28,43 @@
 #define WS_CAPTION 0x00C00000UL
 #define WS_SYSMENU 0x00080000UL
 #define WS_MINIMIZEBOX 0x00020000UL
+#define WS_DISABLED 0x08000000UL
+#define WS_BORDER 0x00800000UL
+#define WS_GROUP 0x00020000UL  // on a dialog's control; the same bit as WS_MINIMIZEBOX
+#define WS_TABSTOP 0x00010000UL
 #define CW_USEDEFAULT (static_cast<int>(static_cast<int16_t>(0x8000)))
+
+// Dialog styles.
+#define DS_ABSALIGN 0x0001UL
+#define DS_SETFONT 0x0040UL
+#define DS_MODALFRAME 0x0080UL
+
+// Button, static and edit control styles, as dialog templates give them.
+#define BS_PUSHBUTTON 0x0UL
+#define BS_DEFPUSHBUTTON 0x1UL
+#define BS_CHECKBOX 0x2UL
+#define BS_AUTOCHECKBOX 0x3UL
+#define BS_RADIOBUTTON 0x4UL
+#define BS_GROUPBOX 0x7UL
+#define BS_AUTORADIOBUTTON 0x9UL
+#define SS_LEFT 0x0UL
+#define SS_CENTER 0x1UL
+#define SS_RIGHT 0x2UL
+#define SS_ICON 0x3UL
+#define SS_SIMPLE 0xBUL
+#define SS_LEFTNOWORDWRAP 0xCUL
+#define SS_NOPREFIX 0x80UL
+#define ES_LEFT 0x0UL
+#define ES_MULTILINE 0x4UL
+#define ES_AUTOHSCROLL 0x80UL
+
+// Control notifications, in the high word of WM_COMMAND's lParam.
+#define BN_CLICKED 0
+#define EN_CHANGE 0x0300
+
+// CheckDlgButton and IsDlgButtonChecked.
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
 
 // WM_SYSCOMMAND.
 #define SC_CLOSE 0xF060

@@ -27,7 +27,7 @@ ClientPixels PixelsOf(const QImage& image) {
 
 ClientPixels GrabClientArea(HWND hwnd) {
   const Window* window = LiveWindow(hwnd);
-  return window != nullptr ? PixelsOf(window->surface) : ClientPixels{};
+  return window != nullptr ? PixelsOf(window->surface.image) : ClientPixels{};
 }
 
 ClientPixels RenderClientArea(HWND hwnd) {

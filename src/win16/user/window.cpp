@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "win16/gdi/gdi_objects.h"
+#include "win16/gdi/window_surface.h"
 #include "win16/user/application.h"
 #include "win16/user/icons.h"
 #include "win16/user/posted_queue.h"
@@ -37,7 +37,6 @@ HWND NewHandle() {
 }
 
 int dispatch_depth = 0;
-bool any_surface_changed = false;
 
 bool OnGuiThread() {
   auto* app = QCoreApplication::instance();
@@ -61,8 +60,8 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
   // Where CW_USEDEFAULT asks for no position, the desktop places the window.
   if (asked.left != CW_USEDEFAULT) window.frame->move(asked.left, asked.top);
   // Until the window paints itself the surface shows the desktop's face colour.
-  window.surface = QImage(client.width, client.height, QImage::Format_RGB32);
-  window.surface.fill(window.frame->palette().color(QPalette::Window));
+  window.surface.image = QImage(client.width, client.height, QImage::Format_RGB32);
+  window.surface.image.fill(window.frame->palette().color(QPalette::Window));
 }
 
 }  // namespace
@@ -94,22 +93,17 @@ LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPA
   return result;
 }
 
-void SurfaceChanged(Window& window, const QRect& rect) {
-  window.changed |= rect;
-  any_surface_changed = true;
-}
-
 namespace {
 
 // Hands every window's changed rectangle to `show` and forgets it.
 template <typename Show>
 void ShowEachChangedSurface(Show show) {
-  if (!any_surface_changed) return;
-  any_surface_changed = false;
+  if (!TakeAnySurfaceChanged()) return;
   for (auto& [hwnd, window] : Windows()) {
-    if (window->changed.isEmpty()) continue;
-    show(*window->client, window->changed);
-    window->changed = QRect();
+    QRect& changed = window->surface.changed;
+    if (changed.isEmpty()) continue;
+    show(*window->client, changed);
+    changed = QRect();
   }
 }
 
@@ -143,6 +137,7 @@ HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
   const bool has_menu = hMenu != nullptr || wc->lpszMenuName != nullptr;
   win16::MakeWidgets(*window, RECT{x, y, x + nWidth, y + nHeight}, has_menu);
   win16::Windows().emplace(window->handle, window);
+  win16::AttachSurface(window->handle, &window->surface);
   win16::PostedQueue::Instance().AddWindow(window->handle);
 
   // The creation data pointer does not fit the 32-bit lParam; nothing here
@@ -164,7 +159,7 @@ BOOL DestroyWindow(HWND hwnd) {
   win16::KillWindowTimers(hwnd);
   window->frame->hide();
   win16::CallWindowProcedure(window, WM_DESTROY, 0, 0);
-  win16::ReclaimWindowDcs(hwnd, __FILE__, __LINE__);
+  win16::DetachSurface(hwnd);
   win16::PostedQueue::Instance().RemoveWindow(hwnd);
   win16::Windows().erase(hwnd);
   // A Qt event of this very frame may be what is running now.

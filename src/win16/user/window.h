@@ -1,12 +1,11 @@
 // The stand-in's record of one window, behind its handle. GUI thread only.
-// Internal to USER and GDI.
+// Internal to USER.
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <memory>
 #include <string>
 
+#include "win16/gdi/window_surface.h"
 #include "win16/user/user.h"
 
 namespace win16 {
@@ -26,10 +25,9 @@ struct Window {
   // the record; the frame is deleted once no call is running inside it.
   FrameWidget* frame = nullptr;
   ClientWidget* client = nullptr;
-  // The client area's persistent picture, in logical pixels: GDI draws on
-  // it, the screen shows it. `changed` is what is not on the screen yet.
-  QImage surface;
-  QRect changed;
+  // The client area's persistent picture: GDI draws on it, the screen
+  // shows it.
+  WindowSurface surface;
 };
 
 // The live window behind `hwnd`, or null. The shared pointer keeps the
@@ -47,11 +45,8 @@ LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPA
 // program's own loop between messages.
 int DispatchDepth();
 
-// Records that `rect` of the surface changed; the loop shows it on screen
-// the next time it runs Qt's events (see ShowChangedSurfaces).
-void SurfaceChanged(Window& window, const QRect& rect);
-// Hands every changed rectangle to Qt for painting. Called by the loop
-// before it processes Qt's events (see also screen_update.h).
+// Hands every surface's changed rectangle to Qt for painting. Called by
+// the loop before it processes Qt's events (see also screen_update.h).
 void ShowChangedSurfaces();
 
 // True while a service holds the GUI thread (HoldThreadWhile): nothing may

@@ -69,12 +69,12 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
   }
   Window* window = LiveWindow(hwnd_);
   if (window == nullptr) return;  // destroyed while painting itself
-  if (event->rect().contains(window->changed)) window->changed = QRect();
+  if (event->rect().contains(window->surface.changed)) window->surface.changed = QRect();
   last_repaint_ = event->rect();
   QPainter painter(this);
   // Whole HiDPI factors with nearest-neighbour sampling keep every pixel crisp.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(event->rect(), window->surface, event->rect());
+  painter.drawImage(event->rect(), window->surface.image, event->rect());
 }
 
 FrameWidget::FrameWidget(HWND hwnd, DWORD style)

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win16/gdi/balance_check.h"
+#include "win16/kernel/balance_check.h"
 
 #define EXPECT_BALANCE_FAULT(statement, message)              \
   do {                                                        \

@@ -1,4 +1,4 @@
-#include "win16/gdi/balance_check.h"
+#include "win16/kernel/balance_check.h"
 
 #include <atomic>
 #include <cstdio>

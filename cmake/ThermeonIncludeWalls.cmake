@@ -1,0 +1,31 @@
+# thermeon_include_wall(<target> LAYER <folder under src>
+#                       [MAY_INCLUDE <layers...>] [MAY_NOT_INCLUDE <folders...>])
+#
+# Before <target> compiles, checks every source and header of src/<folder>
+# against the layer's walls (check_includes.cmake); a line that crosses one
+# fails the build and names the file. Program layers list the layers they
+# may use; the stand-in's headers they may include are
+# the global property WIN16_PROGRAM_INTERFACE (src/win16/CMakeLists.txt). Stand-in folders list
+# the folders they must not use.
+function(thermeon_include_wall target)
+  cmake_parse_arguments(W "" "LAYER" "MAY_INCLUDE;MAY_NOT_INCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/${W_LAYER}/*.h ${CMAKE_SOURCE_DIR}/src/${W_LAYER}/*.cpp)
+  get_property(interface GLOBAL PROPERTY WIN16_PROGRAM_INTERFACE)
+  string(REPLACE "/" "_" name "${W_LAYER}")
+  set(stamp ${CMAKE_BINARY_DIR}/include_walls/${name}.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND}
+      -DLAYER=${W_LAYER}
+      "-DFILES=${files}"
+      "-DMAY_INCLUDE=${W_MAY_INCLUDE}"
+      "-DMAY_NOT_INCLUDE=${W_MAY_NOT_INCLUDE}"
+      "-DWIN16_INTERFACE=${interface}"
+      -DSTAMP=${stamp}
+      -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the include walls of src/${W_LAYER}"
+    VERBATIM)
+  add_custom_target(include_wall_${name} DEPENDS ${stamp})
+  add_dependencies(${target} include_wall_${name})
+endfunction()

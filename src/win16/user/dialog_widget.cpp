@@ -1,0 +1,97 @@
+// Implements DialogWidget: the frame flags, the keys, the close request and
+// the announcement of a dialog shown.
+#include "win16/user/dialog_widget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "win16/user/dialog.h"
+#include "win16/user/dialog_controls.h"
+#include "win16/user/dialog_keyboard.h"
+#include "win16/user/dialog_shown.h"
+
+namespace win16 {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(DWORD style) {
+  // Nothing else: no minimise or maximise box, no sizing.
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+}  // namespace
+
+DialogWidget::DialogWidget(HWND hdlg, DWORD style)
+    : QWidget(nullptr, FlagsFor(style)), hdlg_(hdlg) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void DialogWidget::AnnounceWhenActive(int wait_ms) {
+  announce_pending_ = true;
+  if (isActiveWindow()) {
+    QTimer::singleShot(0, this, [this] { Announce(); });
+  } else {
+    QTimer::singleShot(wait_ms, this, [this] { Announce(); });
+  }
+}
+
+void DialogWidget::Announce() {
+  if (!announce_pending_) return;
+  announce_pending_ = false;
+  AnnounceDialogShown(hdlg_);
+}
+
+void DialogWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Out of the event's handling: the watcher may run a whole dialog.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && announce_pending_) {
+    QTimer::singleShot(0, this, [this] { Announce(); });
+  }
+}
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  Dialog* dialog = LiveDialog(hdlg_);
+  if (dialog == nullptr) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Taking the key here keeps Qt's own mnemonics and default-button
+      // handling out; the key then arrives as a key press.
+      if (DialogWantsKey(*dialog, widget, *static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      return false;
+    case QEvent::KeyPress:
+      return HandleDialogKey(*dialog, widget, *static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      ShowDefaultButton(*dialog, widget);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+  Dialog* dialog = LiveDialog(hdlg_);
+  if (dialog == nullptr || !HandleDialogKey(*dialog, nullptr, *event))
+    QWidget::keyPressEvent(event);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (Dialog* dialog = LiveDialog(hdlg_)) NotifyCommand(*dialog, IDCANCEL, BN_CLICKED);
+}
+
+bool DialogWidget::focusNextPrevChild(bool next) {
+  Dialog* dialog = LiveDialog(hdlg_);
+  if (dialog == nullptr) return false;
+  MoveToTabStop(*dialog, next);
+  return true;
+}
+
+}  // namespace win16

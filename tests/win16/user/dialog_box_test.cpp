@@ -1,0 +1,427 @@
+// DialogBox: a template's rectangles from its font's dialog units, its
+// place, the owner disabled while it runs, WM_INITDIALOG, the nested loop
+// that keeps the queue flowing, EndDialog's value, nested dialogs, and the
+// procedure instances around them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QTest>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "test_window.h"
+#include "win16/ctl3d/ctl3d.h"
+#include "win16/kernel/proc_instances.h"
+#include "win16/kernel/resource_lookup.h"
+#include "win16/user/application.h"
+#include "win16/user/dialog_test_widgets.h"
+#include "win16/user/user_test.h"
+#include "win16/user/window.h"
+#include "win16/user/window_widgets.h"
+
+namespace {
+
+using dialog_test::Recorder;
+using dialog_test::RunDialog;
+using dialog_test::WhenShown;
+using win16::test::DialogFacts;
+
+constexpr UINT kSample = WM_USER + 1;
+constexpr UINT kEndDialog = WM_USER + 2;
+
+// The units the original platform takes from "MS Sans Serif" 8 here: the
+// desktop's sans-serif at 11 pixels (8 points at 96 dots per inch), its
+// alphabet's average width rounded, and its height.
+struct Units {
+  double x;
+  double y;
+};
+Units ExpectedUnits() {
+  win16::EnsureApplication();
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPixelSize(11);
+  const QFontMetrics metrics(font);
+  const int alphabet =
+      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return {std::round(alphabet / 52.0) / 4.0, metrics.height() / 8.0};
+}
+
+int Across(int units) { return static_cast<int>(std::lround(units * ExpectedUnits().x)); }
+int Down(int units) { return static_cast<int>(std::lround(units * ExpectedUnits().y)); }
+
+RECT Box(int x, int y, int cx, int cy) {
+  return {Across(x), Down(y), Across(x) + Across(cx), Down(y) + Down(cy)};
+}
+
+void ExpectRect(const RECT& actual, const RECT& expected, const std::string& what) {
+  EXPECT_EQ(actual.left, expected.left) << what;
+  EXPECT_EQ(actual.top, expected.top) << what;
+  EXPECT_EQ(actual.right, expected.right) << what;
+  EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+// Looks at the dialog once it is up, then ends it with Escape.
+DialogFacts LookAt(int number, HWND owner) {
+  DialogFacts seen;
+  WhenShown shown([&](const DialogFacts& facts) {
+    seen = facts;
+    dialog_test::Key(facts.hdlg, Qt::Key_Escape);
+  });
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(number, owner), IDCANCEL);
+  return seen;
+}
+
+TEST(DialogBoxTest, RectanglesComeFromTheDialogFontsUnits) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  const DialogFacts facts = LookAt(101, main);
+  EXPECT_EQ(facts.font_pixel_size, 11);
+  EXPECT_EQ(facts.font_family,
+            QFontInfo(QFont(QStringLiteral("sans-serif"))).family().toStdString());
+  EXPECT_DOUBLE_EQ(facts.base_x / 4.0, ExpectedUnits().x);
+  EXPECT_DOUBLE_EQ(facts.base_y / 8.0, ExpectedUnits().y);
+  EXPECT_EQ(facts.caption, "Configure");
+  EXPECT_EQ(facts.screen.right - facts.screen.left, Across(158));
+  EXPECT_EQ(facts.screen.bottom - facts.screen.top, Down(132));
+
+  const struct {
+    int id;
+    RECT rect;
+  } expected[] = {
+      {IDOK, Box(107, 112, 43, 14)}, {IDCANCEL, Box(7, 112, 43, 14)}, {3, Box(57, 112, 43, 14)},
+      {1003, Box(37, 35, 26, 12)},   {1004, Box(37, 54, 26, 12)},     {1006, Box(37, 72, 26, 12)},
+  };
+  for (const auto& e : expected) {
+    const auto* control = facts.Control(e.id);
+    ASSERT_NE(control, nullptr) << e.id;
+    ExpectRect(control->rect, e.rect, "control " + std::to_string(e.id));
+  }
+  // The statics and the group box, which share id -1, in template order.
+  ASSERT_EQ(facts.controls.size(), 10u);
+  ExpectRect(facts.controls[3].rect, Box(7, 17, 144, 77), "group box");
+  ExpectRect(facts.controls[7].rect, Box(71, 38, 59, 8), "Level 2");
+  ExpectRect(facts.controls[9].rect, Box(71, 75, 59, 8), "Normal");
+  EXPECT_EQ(facts.controls[3].kind, win16::test::DialogControlKind::kGroupBox);
+  EXPECT_EQ(facts.controls[3].text, "Operating Temperature Range");
+  EXPECT_EQ(facts.controls[7].kind, win16::test::DialogControlKind::kStaticLeft);
+  EXPECT_EQ(facts.controls[0].kind, win16::test::DialogControlKind::kDefPushButton);
+  EXPECT_EQ(facts.controls[4].kind, win16::test::DialogControlKind::kEdit);
+}
+
+TEST(DialogBoxTest, TheIconControlTakesTheIconsOwnSize) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  const DialogFacts facts = LookAt(114, main);
+  ASSERT_EQ(facts.controls.size(), 4u);
+  const auto& icon = facts.controls[1];
+  EXPECT_EQ(icon.kind, win16::test::DialogControlKind::kIcon);
+  EXPECT_EQ(icon.rect.left, Across(14));
+  EXPECT_EQ(icon.rect.top, Down(10));
+  EXPECT_EQ(icon.rect.right - icon.rect.left, 32);
+  EXPECT_EQ(icon.rect.bottom - icon.rect.top, 32);
+  EXPECT_EQ(facts.controls[2].kind, win16::test::DialogControlKind::kStaticCenter);
+  EXPECT_EQ(facts.caption, "About Thermeon! ");
+}
+
+TEST(DialogBoxTest, WithoutAFontTheSystemFontSetsTheUnits) {
+  const DialogFacts facts = LookAt(301, nullptr);
+  QFont system(QStringLiteral("sans-serif"));
+  system.setPixelSize(13);
+  system.setBold(true);
+  EXPECT_EQ(facts.base_y, QFontMetrics(system).height());
+  EXPECT_GT(facts.base_x, ExpectedUnits().x * 4);
+}
+
+TEST(DialogBoxTest, PlacedFromTheOwnersClientAreaOrOnTheScreenWithAbsAlign) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  const QPoint screen_origin = QApplication::primaryScreen()->geometry().topLeft();
+  for (const QPoint where : {QPoint(0, 0), QPoint(300, 200)}) {
+    win16::LiveWindow(main)->frame->move(where);
+    QTest::qWait(1);
+    const QPoint client = win16::LiveWindow(main)->client->mapToGlobal(QPoint(0, 0));
+
+    const DialogFacts relative = LookAt(101, main);
+    EXPECT_EQ(relative.from_owner.left, Across(40));
+    EXPECT_EQ(relative.from_owner.top, Down(40));
+    EXPECT_EQ(relative.screen.left, client.x() + Across(40));
+    EXPECT_EQ(relative.screen.top, client.y() + Down(40));
+
+    const DialogFacts absolute = LookAt(125, main);
+    EXPECT_EQ(absolute.screen.left, screen_origin.x() + Across(10)) << where.x();
+    EXPECT_EQ(absolute.screen.top, screen_origin.y() + Down(10)) << where.x();
+  }
+}
+
+TEST(DialogBoxTest, TheOwnerIsDisabledWhileItRunsAndTheDialogHasNoCloseBox) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  DialogFacts seen;
+  bool owner_enabled_inside = true;
+  WhenShown shown([&](const DialogFacts& facts) {
+    seen = facts;
+    owner_enabled_inside = win16::test::IsEnabledForInput(main);
+    dialog_test::Key(facts.hdlg, Qt::Key_Return);
+  });
+  Recorder recorder;
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  EXPECT_EQ(RunDialog(119, main), IDOK);
+  EXPECT_FALSE(owner_enabled_inside);
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  EXPECT_EQ(seen.owner, main);
+  EXPECT_TRUE(seen.visible);
+  EXPECT_TRUE(seen.active);
+  EXPECT_FALSE(seen.system_menu);
+  EXPECT_FALSE(seen.close_box);
+  EXPECT_TRUE(win16::test::OpenDialogs().empty());
+  EXPECT_FALSE(win16::test::IsEnabledForInput(seen.hdlg));  // gone
+  EXPECT_TRUE(QTest::qWaitFor([main] { return win16::test::DescribeWindow(main).active; }));
+}
+
+TEST(DialogBoxTest, OnlyASystemMenuInTheTemplateGivesACloseBox) {
+  EXPECT_FALSE(LookAt(121, nullptr).close_box);
+  const DialogFacts with_menu = LookAt(302, nullptr);
+  EXPECT_TRUE(with_menu.system_menu);
+  EXPECT_TRUE(with_menu.close_box);
+}
+
+TEST(DialogBoxTest, InitDialogComesFirstAndTrueFocusesTheFirstTabStop) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  int focused = -1;
+  WhenShown shown([&](const DialogFacts& facts) {
+    focused = dialog_test::FocusedId(facts.hdlg);
+    dialog_test::Key(facts.hdlg, Qt::Key_Escape);
+  });
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(101, main), IDCANCEL);
+  // OK comes first in template order, before the edits.
+  EXPECT_EQ(focused, IDOK);
+  ASSERT_FALSE(recorder.received.empty());
+  EXPECT_EQ(recorder.received.front().message, static_cast<UINT>(WM_INITDIALOG));
+}
+
+TEST(DialogBoxTest, ReturnsWhatEndDialogWasGiven) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  for (int value : {0, 1, 2, 42, -7, 65536}) {
+    Recorder recorder;
+    recorder.behaviour = [value](HWND hdlg, UINT msg, WPARAM wParam, LPARAM lParam) -> BOOL {
+      if (msg == WM_COMMAND && wParam == 3) EndDialog(hdlg, value);
+      return msg == WM_INITDIALOG;
+    };
+    WhenShown shown([](const DialogFacts& facts) { dialog_test::Click(facts.hdlg, 3); });
+    EXPECT_EQ(RunDialog(101, main), value);
+  }
+}
+
+TEST(DialogBoxTest, EndDialogInsideInitDialogNeverShowsIt) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  Recorder recorder;
+  recorder.behaviour = [](HWND hdlg, UINT msg, WPARAM, LPARAM) -> BOOL {
+    if (msg == WM_INITDIALOG) EndDialog(hdlg, 9);
+    return TRUE;
+  };
+  const auto before = win16::test::DialogsShown().size();
+  EXPECT_EQ(RunDialog(101, main), 9);
+  EXPECT_EQ(win16::test::DialogsShown().size(), before);
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+}
+
+TEST(DialogBoxTest, AMissingTemplateOrAControlItCannotMakeGivesMinusOne) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(999, main), -1);
+  EXPECT_EQ(RunDialog("NoSuchDialog", main), -1);
+  EXPECT_EQ(RunDialog(300, main), -1);
+  EXPECT_EQ(DialogBox(dialog_test::Instance(), MAKEINTRESOURCE(101), main, nullptr), -1);
+  EXPECT_TRUE(recorder.received.empty());
+  EXPECT_TRUE(win16::test::OpenDialogs().empty());
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+}
+
+TEST(DialogBoxTest, TemplatesAreFoundByNumberNameOrHashNumber) {
+  Recorder recorder;
+  WhenShown shown([](const DialogFacts& facts) { dialog_test::Key(facts.hdlg, Qt::Key_Escape); });
+  EXPECT_EQ(DialogBox(dialog_test::Instance(), "#119", nullptr, Recorder::Proc), IDCANCEL);
+  EXPECT_EQ(DialogBox(dialog_test::Instance(), "mnemonics", nullptr, Recorder::Proc), IDCANCEL);
+  const auto shown_names = win16::test::DialogsShown();
+  ASSERT_GE(shown_names.size(), 2u);
+  EXPECT_EQ(shown_names[shown_names.size() - 2], "#119");
+  EXPECT_EQ(shown_names.back(), "mnemonics");
+}
+
+TEST(DialogBoxTest, SamplesKeepReachingTheMainWindowWhileItIsOpen) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  HWND open_dialog = nullptr;
+  size_t dialogs_seen_by_samples = 0;
+  windows.behaviour = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == kSample) dialogs_seen_by_samples += win16::test::OpenDialogs().size();
+    if (msg == kEndDialog) EndDialog(open_dialog, 5);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  WhenShown shown([&](const DialogFacts& facts) { open_dialog = facts.hdlg; });
+  Recorder recorder;
+  // Posted from a capture-like thread while the dialog waits for the user.
+  std::thread poster([main] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (WPARAM i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      PostMessage(main, kSample, i, 0);
+    }
+    PostMessage(main, kEndDialog, 0, 0);
+  });
+  EXPECT_EQ(RunDialog(103, main), 5);
+  poster.join();
+  const auto samples = Only(windows.received, kSample, kSample);
+  ASSERT_EQ(samples.size(), 5u);
+  for (WPARAM i = 0; i < 5; ++i) EXPECT_EQ(samples[i].wParam, i);
+  EXPECT_EQ(dialogs_seen_by_samples, 5u);
+}
+
+TEST(DialogBoxTest, AQuitWhileOpenEndsTheDialogWithZeroAndReachesTheOuterLoop) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  WhenShown shown([](const DialogFacts&) { PostQuitMessage(3); });
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(119, main), 0);
+  EXPECT_TRUE(win16::test::OpenDialogs().empty());
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  MSG msg;
+  EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.wParam, 3);
+}
+
+TEST(DialogBoxTest, ADialogInsideADialogDisablesItsOwnerDialogAndEndsFirst) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  std::vector<std::string> order;
+  std::vector<DialogFacts> inside;
+  bool outer_enabled_inside = true;
+  WhenShown shown([&](const DialogFacts& facts) {
+    if (facts.caption == "Configure") {
+      EXPECT_EQ(RunDialog(119, facts.hdlg), 77);
+      order.push_back("inner returned");
+      EXPECT_TRUE(win16::test::IsEnabledForInput(facts.hdlg));
+      EXPECT_FALSE(win16::test::IsEnabledForInput(main));
+      dialog_test::Key(facts.hdlg, Qt::Key_Escape);
+    } else {
+      inside = win16::test::OpenDialogs();
+      outer_enabled_inside = win16::test::IsEnabledForInput(inside.front().hdlg);
+      EndDialog(facts.hdlg, 77);
+    }
+  });
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(101, main), IDCANCEL);
+  order.push_back("outer returned");
+  EXPECT_EQ(order, (std::vector<std::string>{"inner returned", "outer returned"}));
+  ASSERT_EQ(inside.size(), 2u);
+  EXPECT_EQ(inside[0].caption, "Configure");
+  EXPECT_EQ(inside[1].caption, "Calibration");
+  EXPECT_EQ(inside[1].owner, inside[0].hdlg);
+  EXPECT_FALSE(outer_enabled_inside);
+  // Placed from the outer dialog's client area.
+  EXPECT_EQ(inside[1].screen.left, inside[0].screen.left + Across(40));
+  EXPECT_EQ(inside[1].screen.top, inside[0].screen.top + Down(40));
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+}
+
+TEST(DialogBoxTest, BringingTheOwnerForwardKeepsTheDialogAboveAndActive) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  const int attention_before = win16::test::AttentionRequests();
+  DialogFacts after;
+  HWND previous = nullptr;
+  WhenShown shown([&](const DialogFacts& facts) {
+    // What the alarm does while the dialog is open.
+    previous = SetActiveWindow(main);
+    QTest::qWait(20);
+    after = win16::test::DescribeDialog(facts.hdlg);
+    dialog_test::Key(facts.hdlg, Qt::Key_Escape);
+  });
+  Recorder recorder;
+  EXPECT_EQ(RunDialog(103, main), IDCANCEL);
+  EXPECT_TRUE(after.visible);
+  EXPECT_TRUE(after.active);
+  EXPECT_EQ(previous, after.hdlg);
+  EXPECT_EQ(win16::test::AttentionRequests(), attention_before);
+}
+
+TEST(DialogBoxTest, ADesktopCloseRequestCountsAsEscape) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  Recorder recorder;
+  int closes = 0;
+  // Like a notice: Escape (IDCANCEL) does not end it, only OK does.
+  recorder.behaviour = [](HWND hdlg, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+    if (msg == WM_COMMAND && wParam == IDOK) EndDialog(hdlg, TRUE);
+    return msg == WM_INITDIALOG;
+  };
+  WhenShown shown([&](const DialogFacts& facts) {
+    EXPECT_TRUE(win16::test::CloseDialogFromDesktop(facts.hdlg));
+    closes += win16::test::DescribeDialog(facts.hdlg).visible ? 1 : 0;
+    dialog_test::Key(facts.hdlg, Qt::Key_Return);
+  });
+  EXPECT_EQ(RunDialog(125, main), TRUE);
+  EXPECT_EQ(closes, 1);  // still open after the close request
+  const auto commands = recorder.Commands();
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0], (std::pair<WPARAM, WORD>{IDCANCEL, BN_CLICKED}));
+  EXPECT_EQ(commands[1], (std::pair<WPARAM, WORD>{IDOK, BN_CLICKED}));
+  EXPECT_FALSE(win16::test::CloseDialogFromDesktop(nullptr));
+}
+
+TEST(DialogBoxTest, ANoticeOwnedByAWindowNotYetShownStillOpens) {
+  TestWindows windows;
+  HWND main = windows.CreateMain();  // as during WM_CREATE: not visible yet
+  const DialogFacts facts = LookAt(125, main);
+  EXPECT_TRUE(facts.visible);
+  EXPECT_EQ(facts.owner, main);
+  EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  EXPECT_FALSE(win16::test::DescribeWindow(main).visible);
+}
+
+TEST(ProcInstanceTest, EveryInstanceMadeIsFreedOnce) {
+  const int outstanding = win16::ProcInstancesOutstanding();
+  const int misuses = win16::ProcInstanceMisuses();
+  DLGPROC a = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
+  DLGPROC b = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding + 2);
+  // An instance runs the procedure it was made for.
+  Recorder recorder;
+  WhenShown shown([](const DialogFacts& facts) { dialog_test::Key(facts.hdlg, Qt::Key_Return); });
+  EXPECT_EQ(DialogBox(dialog_test::Instance(), MAKEINTRESOURCE(114), nullptr, a), IDOK);
+  EXPECT_FALSE(recorder.received.empty());
+  FreeProcInstance(a);
+  FreeProcInstance(b);
+  EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
+  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses);
+  FreeProcInstance(b);  // once too often
+  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses + 1);
+  EXPECT_EQ(MakeProcInstance(nullptr, dialog_test::Instance()), nullptr);
+  EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
+}
+
+TEST(Ctl3dTest, UnregisterGivesBackTheLookThatWasThere) {
+  win16::EnsureApplication();
+  EXPECT_FALSE(Ctl3dUnregister(dialog_test::Instance()));  // never registered
+  const QString before = QApplication::style()->name();
+  ASSERT_TRUE(Ctl3dRegister(dialog_test::Instance()));
+  ASSERT_TRUE(Ctl3dAutoSubclass(dialog_test::Instance()));
+  EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+  EXPECT_TRUE(Ctl3dUnregister(dialog_test::Instance()));
+  EXPECT_EQ(QApplication::style()->name(), before);
+  EXPECT_FALSE(Ctl3dUnregister(dialog_test::Instance()));
+}
+
+}  // namespace
