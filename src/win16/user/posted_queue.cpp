@@ -46,19 +46,12 @@ bool PostedQueue::PostLatest(const MSG& msg, int cap) {
   for (std::size_t i = 0; i < size_; ++i) {
     MSG& waiting = ring_[(head_ + i) % kCapacity];
     if (waiting.hwnd != msg.hwnd || waiting.message != msg.message) continue;
+    waiting.wParam = msg.wParam;
+    waiting.lParam = msg.lParam;
+    waiting.time = msg.time;
     ++pending;
   }
-  if (pending < cap) {
-    if (!AppendLocked(msg)) return false;
-  } else {
-    for (std::size_t i = 0; i < size_; ++i) {
-      MSG& waiting = ring_[(head_ + i) % kCapacity];
-      if (waiting.hwnd != msg.hwnd || waiting.message != msg.message) continue;
-      waiting.wParam = msg.wParam;
-      waiting.lParam = msg.lParam;
-      waiting.time = msg.time;
-    }
-  }
+  if (pending < cap && !AppendLocked(msg)) return pending > 0;
   WakeLocked();
   return true;
 }

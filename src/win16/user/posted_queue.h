@@ -38,9 +38,9 @@ class PostedQueue {
   // Appends `msg`; false when the queue is full or msg.hwnd is neither null
   // nor a live window.
   bool Post(const MSG& msg);
-  // Appends `msg` unless `cap` messages of its window and kind wait already;
-  // those then take its wParam, lParam and time instead. False when it could
-  // not be posted (full queue, dead window).
+  // Gives every waiting message of `msg`'s window and kind its wParam,
+  // lParam and time, and appends `msg` too unless `cap` of them wait. False
+  // when it reached no message (full queue, dead window).
   bool PostLatest(const MSG& msg, int cap);
   // Removes the oldest message the filter admits into `out`.
   bool Take(const MessageFilter& filter, MSG* out);

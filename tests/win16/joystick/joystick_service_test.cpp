@@ -112,20 +112,29 @@ TEST_F(JoystickService, PostsEveryPollToTheWindow) {
 TEST_F(JoystickService, AHeldWindowFindsAFewMovesAllCarryingTheNewestPosition) {
   win16::ScriptedJoystickQueue(100);
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  for (int wait = 0; wait < 30 && Pending() == 0; ++wait) Busy(0);
+  ASSERT_GE(Pending(), 1);
+  ASSERT_LT(Pending(), win16::kMaxPendingJoyMoves) << "the test needs room below the cap";
+  win16::ScriptedJoystickQueue(200);  // a newer position before the cap is reached
+  Busy(2);
+  std::vector<MSG> below_cap = TakeMoves();
+  ASSERT_FALSE(below_cap.empty());
+  for (const MSG& move : below_cap) EXPECT_EQ(LOWORD(move.lParam), 200);
+
   Busy(6);
   EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
-  win16::ScriptedJoystickQueue(200);
   win16::ScriptedJoystickQueue(300);
-  Busy(3);
+  win16::ScriptedJoystickQueue(400);
+  Busy(6);
   EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
   std::vector<MSG> moves = TakeMoves();
   ASSERT_EQ(moves.size(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
-  for (const MSG& move : moves) EXPECT_EQ(LOWORD(move.lParam), 300);
+  for (const MSG& move : moves) EXPECT_EQ(LOWORD(move.lParam), 400);
 
   // Taken one by one, each poll posts anew.
   MSG move;
   ASSERT_TRUE(WaitForMove(&move));
-  EXPECT_EQ(LOWORD(move.lParam), 300);
+  EXPECT_EQ(LOWORD(move.lParam), 400);
 }
 
 // A driver of its own making: polls posting while the window is too busy to

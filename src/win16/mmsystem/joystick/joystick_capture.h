@@ -29,8 +29,8 @@ inline constexpr int kMaxPendingJoyMoves = 3;
 class JoyMessagePoster {
  public:
   virtual ~JoyMessagePoster() = default;
-  // Posts `msg` for `hwnd`, unless `cap` of them wait already; those then
-  // carry the new wParam and lParam instead, so whichever is handled next
+  // Posts `msg` for `hwnd` unless `cap` of them wait already, and has those
+  // that wait carry the new wParam and lParam, so whichever is handled next
   // has the latest position, never a stale one.
   virtual void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) = 0;
 };
