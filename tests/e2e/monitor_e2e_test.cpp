@@ -147,6 +147,10 @@ TEST_F(AlarmingMonitorOnDesktop, AnAlarmLeavesTheMinimisedWindowMinimisedAndAsks
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
   desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+  QDeadlineTimer minimised(kWaitMs);
+  while (!WindowState(window).contains("window state: Iconic") && !minimised.hasExpired()) {
+    QThread::msleep(50);
+  }
   ASSERT_TRUE(WindowState(window).contains("window state: Iconic")) << "could not minimise";
 
   Feed(500);  // 77 °F, above Level 2: at every poll the alarm brings the window forward
