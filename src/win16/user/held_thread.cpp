@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -55,15 +56,21 @@ void HoldThreadWhile(const std::function<void()>& work) {
     work();
     return;
   }
+  std::atomic<bool> done{false};
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      work();
+      done = true;
+      dispatcher->wakeUp();  // remembered if the GUI thread is not asleep yet
+    });
+  } catch (const std::system_error&) {
+    work();  // no thread to be had: the screen waits with the program
+    return;
+  }
   held = true;
   CloseKeeper closes;
   QCoreApplication::instance()->installEventFilter(&closes);
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
-    work();
-    done = true;
-    dispatcher->wakeUp();  // remembered if the GUI thread is not asleep yet
-  });
   while (!done) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::WaitForMoreEvents);
