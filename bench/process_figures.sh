@@ -17,8 +17,8 @@ build=${1:-build}
 seconds=${2:-30}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
-for tool in Xvfb openbox psensor gkrellm; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox psensor gkrellm)" >&2; exit 1; }
+for tool in Xvfb openbox xdotool psensor gkrellm; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool psensor gkrellm)" >&2; exit 1; }
 done
 [ -x "$monitor" ] && [ -x "$minimal" ] || { echo "build $monitor and $minimal first" >&2; exit 1; }
 
@@ -71,6 +71,9 @@ monitor_pid=$!
 pids="$pids $monitor_pid"
 feed_joystick &
 pids="$pids $!"
+# The welcome notice holds the window back until it is answered.
+xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
+  windowactivate --sync key Return >/dev/null
 psensor >/dev/null 2>&1 &
 psensor_pid=$!
 pids="$pids $psensor_pid"

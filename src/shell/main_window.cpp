@@ -4,7 +4,9 @@
 #include "core/sample.h"
 #include "display/panel.h"
 #include "platform/alarm_effects.h"
+#include "shell/commands.h"
 #include "shell/instance.h"
+#include "shell/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 
@@ -29,7 +31,9 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
   }
   LoadPanelBitmaps(hInst);
-  // The welcome notice opens here, modal, once the notices exist.
+  // Modal while the window is still hidden and the settings unread; samples
+  // taken meanwhile draw nothing, as the memory context comes only after.
+  ShowWelcomeNotice(hwnd);
   CreatePanelDC(hwnd);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -49,8 +53,19 @@ LRESULT OnEraseBkgnd(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // The menu commands are handled here once the menu exists.
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  // The command id alone decides; lParam is not looked at.
+  // clang-format off
+  switch (wParam) {
+    case kCmdConfigure:     return DoConfigure(hwnd);
+    case kCmdAlarmSettings: return DoAlarmSettings(hwnd);
+    case kCmdTurnOffAlarm:  return DoTurnOffAlarm();
+    case kCmdHelpContents:  return DoHelpContents(hwnd, msg, wParam, lParam);
+    case kCmdExit:          return DoExit(hwnd);
+    case kCmdAbout:         return DoAbout(hwnd);
+    case kCmdCalibrate:     return DoCalibrate(hwnd);
+    default:                return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  // clang-format on
 }
 
 LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

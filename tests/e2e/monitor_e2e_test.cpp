@@ -63,6 +63,11 @@ class MonitorOnDesktop : public testing::Test {
     ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
     writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
     ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
+    // The welcome notice holds the main window back until it is answered.
+    const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
+    ASSERT_NE(welcome, 0u) << "no welcome notice";
+    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+    desktop_.Run("xdotool", {"key", "Return"});
   }
 
   void TearDown() override {

@@ -1,17 +1,22 @@
 #include "shell/program_host.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 
 #include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "shell/dialog_driver.h"
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/application.h"
+#include "win16/user/message_queue.h"
 #include "win16/user/user_test.h"
 
 namespace {
@@ -51,6 +56,37 @@ ProgramHost::ProgramHost(const std::string& joystick) {
   setenv("THERMEON_JOYSTICK", joystick.c_str(), 1);
   win16::ScriptedJoystickReset();
   win16::StartSoundRecording(win16::RecordingPace::kInstant);
+  win16::test::OnDialogShown([this](const win16::test::DialogFacts& facts) {
+    if (act_) act_(facts);
+    // Whatever the test left open closes, so a failed test cannot hang.
+    if (act_ == nullptr && facts.template_name != "#125") dialogs::Key(facts.hdlg, Qt::Key_Escape);
+    if (act_ != nullptr && dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Escape);
+    if (dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+}
+
+void ProgramHost::OnDialog(std::function<void(const win16::test::DialogFacts&)> act) {
+  act_ = std::move(act);
+}
+
+bool ProgramHost::MenuKeys(int popup_key, int item_key) {
+  QWidget* frame = nullptr;
+  const std::string title = win16::test::DescribeWindow(hwnd_).title;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle().toStdString() == title) frame = w;
+  }
+  if (frame == nullptr || frame->windowHandle() == nullptr) return false;
+  frame->activateWindow();
+  if (!QTest::qWaitForWindowActive(frame)) return false;
+  QTest::keyClick(frame->windowHandle(), static_cast<Qt::Key>(popup_key), Qt::AltModifier);
+  QMenu* popup = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) popup = menu;
+  }
+  if (popup == nullptr) return false;
+  QTest::keyClick(popup, static_cast<Qt::Key>(item_key));
+  Drain();
+  return true;
 }
 
 ProgramHost::~ProgramHost() {
@@ -63,6 +99,7 @@ ProgramHost::~ProgramHost() {
     unsetenv("THERMEON_JOYSTICK");
   }
   win16::test::OnMessageBoxShown(nullptr);
+  win16::test::OnDialogShown(nullptr);
 }
 
 bool ProgramHost::Start() {
@@ -78,8 +115,9 @@ bool ProgramHost::Sample(WORD x) {
   bool handled = false;
   const bool came = Pump(
       [&](const MSG& msg) {
-        handled =
-            handled || (msg.hwnd == hwnd_ && msg.message == MM_JOY1MOVE && LOWORD(msg.lParam) == x);
+        // hWndMain: the window may still be inside its creation.
+        handled = handled ||
+                  (msg.hwnd == hWndMain && msg.message == MM_JOY1MOVE && LOWORD(msg.lParam) == x);
       },
       [&] { return handled; }, std::chrono::seconds(5));
   Drain();
@@ -116,11 +154,15 @@ bool ProgramHost::Pump(const std::function<void(const MSG&)>& seen,
 }
 
 void ProgramHost::Drain() {
-  if (hwnd_ == nullptr || !IsWindow(hwnd_)) return;
-  PostMessage(hwnd_, kDrainMarker, 0, 0);
+  // Inside window creation (the welcome notice) the window exists already.
+  const HWND hwnd = hwnd_ != nullptr ? hwnd_ : hWndMain;
+  if (hwnd == nullptr || !IsWindow(hwnd)) return;
+  PostMessage(hwnd, kDrainMarker, 0, 0);
   MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) {
-    if (msg.hwnd == hwnd_ && msg.message == kDrainMarker) break;
+  // A dialog's loop inside one of these messages may take the marker
+  // itself; then everything before it has been handled all the same.
+  while (win16::PendingMessageCount(hwnd, kDrainMarker) > 0 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.hwnd == hwnd && msg.message == kDrainMarker) break;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

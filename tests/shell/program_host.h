@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "win16/user/dialog_test.h"
 #include "win16/user/user_test.h"
 #include "win16/windows.h"
 
@@ -40,6 +41,14 @@ class ProgramHost {
   // message) or `patience` has passed; gives the last check.
   bool RunUntil(const std::function<bool()>& done,
                 std::chrono::milliseconds patience = std::chrono::seconds(5));
+  // Runs `act` inside each dialog's loop once it is shown, until replaced.
+  // Without one, the welcome notice is answered with Enter and any other
+  // dialog with Escape (then Enter, for a notice that ignores Escape).
+  void OnDialog(std::function<void(const win16::test::DialogFacts&)> act);
+  // Chooses a menu command with the keyboard: Alt and the popup's mnemonic,
+  // then the item's mnemonic (Qt key codes), as the desktop delivers keys.
+  // Whatever the command opens runs inside; false when no popup opened.
+  bool MenuKeys(int popup_key, int item_key);
   // Has the whole window redrawn, as when the desktop uncovers it.
   void Uncover();
   // Destroys the window and runs the queue until the quit message; gives
@@ -58,6 +67,7 @@ class ProgramHost {
   bool stopped_ = true;
   std::string previous_joystick_;
   bool had_joystick_ = false;
+  std::function<void(const win16::test::DialogFacts&)> act_;
 };
 
 // The joystick X position that carries a port reading: the middle of that

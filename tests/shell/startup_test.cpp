@@ -16,6 +16,7 @@
 #include "display/art_files.h"
 #include "display/panel.h"
 #include "platform/cues.h"
+#include "shell/dialog_driver.h"
 #include "shell/program_host.h"
 #include "shell/thermeon.h"
 #include "win16/gdi/gdi_test.h"
@@ -177,14 +178,19 @@ TEST(WinMainEntry, RunsUntilClosedFromTheSystemMenuAndReleasesEverything) {
   const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
   const int bitmaps_before = LiveBitmaps();
   bool was_running = false;
-  QTimer::singleShot(0, [&] {
-    was_running = hWndMain != nullptr && win16::ScriptedJoystickCaptured();
-    win16::ScriptedJoystickQueue(PositionFor(50));
+  // Once the welcome notice is answered, the monitor runs in WinMain's loop.
+  win16::test::OnDialogShown([&](const win16::test::DialogFacts& welcome) {
+    dialogs::Key(welcome.hdlg, Qt::Key_Return);
+    QTimer::singleShot(0, [&] {
+      was_running = hWndMain != nullptr && win16::ScriptedJoystickCaptured();
+      win16::ScriptedJoystickQueue(PositionFor(50));
+      // The user closes the window a few polls later, as a click would.
+      QTimer::singleShot(5 * win16::kShortestJoyPeriod,
+                         [&] { PostMessage(hWndMain, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    });
   });
-  // The user closes the window a few polls later, as a click would.
-  QTimer::singleShot(5 * win16::kShortestJoyPeriod,
-                     [&] { PostMessage(hWndMain, WM_SYSCOMMAND, SC_CLOSE, 0); });
   const int code = WinMain(instance, nullptr, nullptr, SW_SHOWNORMAL);
+  win16::test::OnDialogShown(nullptr);
   EXPECT_TRUE(was_running);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(Temperature, 185) << "the sample was handled before the window closed";

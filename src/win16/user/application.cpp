@@ -7,6 +7,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+
+#include "win16/user/scale_factor.h"
+
+#include "win16/user/desktop_session.h"
 
 namespace win16 {
 
@@ -25,8 +30,14 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
-void CreateApplication(int& argc, char** argv) {
+void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
+  // Qt keeps argc and argv for the life of the application.
+  static int argc = 1;
+  static char name[sizeof kProgramName];
+  static char* argv[] = {name, nullptr};
+  std::memcpy(name, kProgramName, sizeof kProgramName);
+  MakeScaleFactorsWhole();
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   // The program ends when its loop sees WM_QUIT, never because Qt saw its
   // last window go.
@@ -35,16 +46,10 @@ void CreateApplication(int& argc, char** argv) {
   // monitor wakes ten times a second; nothing here needs a GLib main loop.
   // Whoever sets QT_NO_GLIB themselves keeps their choice.
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  PrepareDesktopSession();
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);
-}
-
-void EnsureApplication() {
-  static int argc = 1;
-  static char name[] = "thermeon";
-  static char* argv[] = {name, nullptr};
-  CreateApplication(argc, argv);
 }
 
 }  // namespace win16

@@ -1,18 +1,18 @@
-// The Qt application under USER and GDI. The entry point makes it from the
-// real command line; a test (or any caller of a window service before that)
-// gets one made on demand. Not for the program.
+// The Qt application under USER and GDI, made on demand by the first
+// service that needs it and never torn down. Not for the program.
 #pragma once
 
 namespace win16 {
 
-// Makes the Qt application from a command line that outlives it, after
-// the settings that must precede it: whole HiDPI factors, so the client
-// area scales by 2 or 3 and stays crisp, and no quitting behind the
-// program's back. Does nothing if an application exists.
-void CreateApplication(int& argc, char** argv);
+// The program's name as Qt, the desktop and the one-copy lock know it,
+// whatever the executable or a launcher calls itself.
+inline constexpr char kProgramName[] = "thermeon";
 
-// The same with an empty command line, if there is no application yet.
-// Safe to call any number of times.
+// Makes the Qt application if there is none yet, from the program's name
+// alone: the program takes no command line, so nothing a user types after
+// it reaches Qt. Qt's settings still come from its environment variables,
+// but the scale factors only as whole ones (scale_factor.h). Safe to call
+// any number of times.
 void EnsureApplication();
 
 }  // namespace win16

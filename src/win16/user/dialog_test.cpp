@@ -77,6 +77,7 @@ test::DialogFacts FactsOf(const Dialog& dialog) {
   facts.visible = widget.isVisible();
   facts.active = widget.isActiveWindow();
   facts.enabled = widget.isEnabled();
+  facts.ended = dialog.ended;
   const Qt::WindowFlags flags = widget.windowFlags();
   facts.system_menu = flags.testFlag(Qt::WindowSystemMenuHint);
   facts.close_box = flags.testFlag(Qt::WindowCloseButtonHint);

@@ -1,13 +1,14 @@
-// The stand-in's main(): connects to the desktop, finds out whether another
-// copy runs, registers the program's compiled resources and calls WinMain.
-// Kept in its own library (win16_main) so tests, which have their own
-// main(), can link everything else.
-#include <QFileInfo>
+// The stand-in's main(): catches the signals that end the program, connects
+// to the desktop, finds out whether another copy runs, registers the
+// program's compiled resources and calls WinMain. Kept in its own library
+// (win16_main) so tests, which have their own main(), can link everything
+// else.
 #include <string>
 
 #include "win16/kernel/module.h"
 #include "win16/kernel/single_instance.h"
 #include "win16/user/application.h"
+#include "win16/user/close_signals.h"
 #include "win16/user/user.h"
 #include "win16/winmain.h"
 
@@ -20,13 +21,17 @@ char other_copy;
 }  // namespace
 
 int main(int argc, char** argv) {
-  win16::CreateApplication(argc, argv);
-  const std::string program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
-  HINSTANCE previous = win16::AcquireSingleInstanceLock(program.c_str())
+  win16::CatchCloseSignals();
+  // Qt gets the program's name alone: no argument reaches it.
+  win16::EnsureApplication();
+  win16::WatchCloseSignals();
+  HINSTANCE previous = win16::AcquireSingleInstanceLock(win16::kProgramName)
                            ? nullptr
                            : reinterpret_cast<HINSTANCE>(&other_copy);
   HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
 
+  // WinMain gets the command line as the original platform gave it; the
+  // program ignores it.
   std::string command_line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) command_line += ' ';

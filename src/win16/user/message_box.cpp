@@ -1,16 +1,13 @@
-// Implements MessageBox, and the tests' view of the open boxes.
+// Implements MessageBox.
 //
 // The box is modal for the user, but the program's queue keeps being pumped
 // while it is open (samples keep flowing), as the original platform's box
 // ran its own message loop.
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-#include <vector>
 
 #include "win16/user/application.h"
 #include "win16/user/message_loop.h"
-#include "win16/user/user_test.h"
+#include "win16/user/user_watch.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -21,26 +18,6 @@ namespace {
 // The platform's caption for a box that was given none.
 constexpr const char* kDefaultCaption = "Error";
 constexpr UINT kIconMask = 0x00F0;
-
-struct OpenBox {
-  QMessageBox* box;
-  test::MessageBoxFacts facts;
-};
-
-std::vector<OpenBox>& OpenBoxes() {
-  static std::vector<OpenBox> boxes;
-  return boxes;
-}
-
-std::vector<test::MessageBoxFacts>& ShownBoxes() {
-  static std::vector<test::MessageBoxFacts> shown;
-  return shown;
-}
-
-std::function<void(const test::MessageBoxFacts&)>& ShownHook() {
-  static std::function<void(const test::MessageBoxFacts&)> hook;
-  return hook;
-}
 
 QMessageBox::Icon IconFor(UINT type) {
   switch (type & kIconMask) {
@@ -56,32 +33,6 @@ QMessageBox::Icon IconFor(UINT type) {
 }
 
 }  // namespace
-
-namespace test {
-
-std::vector<MessageBoxFacts> OpenMessageBoxes() {
-  std::vector<MessageBoxFacts> facts;
-  for (const OpenBox& open : OpenBoxes()) facts.push_back(open.facts);
-  return facts;
-}
-
-std::vector<MessageBoxFacts> MessageBoxesShown() { return ShownBoxes(); }
-
-bool CloseMessageBox() {
-  if (OpenBoxes().empty()) return false;
-  QMessageBox* box = OpenBoxes().back().box;
-  QAbstractButton* button = box->defaultButton();
-  if (button == nullptr) button = box->buttons().value(0);
-  if (button == nullptr) return false;
-  button->click();
-  return true;
-}
-
-void OnMessageBoxShown(std::function<void(const MessageBoxFacts&)> hook) {
-  ShownHook() = std::move(hook);
-}
-
-}  // namespace test
 
 }  // namespace win16
 
@@ -103,18 +54,11 @@ int MessageBox(HWND hwnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   bool done = false;
   QObject::connect(&box, &QMessageBox::finished, [&done] { done = true; });
 
-  win16::test::MessageBoxFacts facts{
-      hwnd, caption.toStdString(), text.toStdString(), uType, {"OK"}};
-  win16::ShownBoxes().push_back(facts);
-  win16::OpenBoxes().push_back({&box, facts});
   box.show();
-  if (win16::ShownHook()) {
-    QTimer::singleShot(0, &box, [facts] {
-      if (auto& hook = win16::ShownHook()) hook(facts);
-    });
-  }
+  win16::UserWatcher* watcher = win16::CurrentUserWatcher();
+  if (watcher != nullptr) watcher->MessageBoxShown(&box, hwnd, uType);
   const bool answered = win16::RunModalLoop(done);
-  win16::OpenBoxes().pop_back();
+  if (watcher != nullptr) watcher->MessageBoxClosing(&box);
   box.hide();
   // Ended by the program quitting rather than by the user: no answer.
   return answered ? IDOK : 0;

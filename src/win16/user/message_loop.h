@@ -11,7 +11,8 @@ namespace win16 {
 // Gets, translates and dispatches messages until `done` turns true (checked
 // after every message and every batch of Qt events) or WM_QUIT arrives.
 // A quit is put back for the loop outside, as the original platform's modal
-// loops do, and the result is then false.
+// loops do, and the result is then false; so it is when a signal asks the
+// program to close (close_signals.h).
 bool RunModalLoop(const bool& done);
 
 }  // namespace win16

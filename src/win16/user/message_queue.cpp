@@ -14,6 +14,7 @@
 #include "win16/gdi/window_surface.h"
 #include "win16/kernel/balance_check.h"
 #include "win16/user/application.h"
+#include "win16/user/close_signals.h"
 #include "win16/user/message_loop.h"
 #include "win16/user/posted_queue.h"
 #include "win16/user/timers.h"
@@ -30,7 +31,7 @@ DWORD TickCount() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-enum class Got { kMessage, kQuit, kStopped };
+enum class Got { kMessage, kQuit, kStopped, kClosing };
 
 // The one loop behind GetMessage and the modal loops. `stop`, when given,
 // ends the wait as soon as it turns true.
@@ -53,6 +54,12 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
     }
     just_waited = false;
     if (stop != nullptr && *stop) return Got::kStopped;
+    if (CloseRequested()) {
+      // A signal asked to close: modal loops end first, then the program's
+      // own loop closes the main window between two messages.
+      if (stop != nullptr) return Got::kClosing;
+      if (DispatchDepth() == 0) CloseForSignal();
+    }
     if (queue.Take(filter, out)) return out->message == WM_QUIT ? Got::kQuit : Got::kMessage;
     int code = 0;
     if (queue.TakeQuit(filter, &code)) {
@@ -83,6 +90,8 @@ bool RunModalLoop(const bool& done) {
     switch (WaitForMessage(&msg, MessageFilter{nullptr, 0, 0}, &done)) {
       case Got::kStopped:
         return true;
+      case Got::kClosing:
+        return false;
       case Got::kQuit:
         PostQuitMessage(static_cast<int>(msg.wParam));
         return false;

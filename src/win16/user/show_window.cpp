@@ -2,16 +2,15 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "win16/user/attention_followup.h"
 #include "win16/user/dialog.h"
-#include "win16/user/user_test.h"
+#include "win16/user/user_watch.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
 namespace win16 {
 
 namespace {
-
-int attention_requests = 0;
 
 HWND ActiveHandle() {
   QWidget* active = QApplication::activeWindow();
@@ -21,10 +20,6 @@ HWND ActiveHandle() {
 }
 
 }  // namespace
-
-namespace test {
-int AttentionRequests() { return attention_requests; }
-}  // namespace test
 
 }  // namespace win16
 
@@ -73,8 +68,9 @@ HWND SetActiveWindow(HWND hwnd) {
   // urgency hint), so an alarm is never lost. Qt takes the request back by
   // itself once the window is active.
   if (minimized || !(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
-    ++win16::attention_requests;
     QApplication::alert(frame);
+    if (auto* watcher = win16::CurrentUserWatcher()) watcher->AttentionRequested(hwnd);
   }
+  win16::FollowAttentionRequest(hwnd, frame, dialog != nullptr ? dialog : frame);
   return previous;
 }

@@ -1,10 +1,15 @@
-// Implements the tests' view of windows (user_test.h).
+// Implements the tests' view of windows and message boxes (user_test.h).
 #include "win16/user/user_test.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 
+#include "win16/user/user_watch.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -88,6 +93,90 @@ std::vector<uint32_t> WindowIconPixels(HWND hwnd, int size) {
     for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y));
   }
   return pixels;
+}
+
+namespace {
+
+// Follows USER's message boxes and attention requests for the functions
+// below; installed when the tests' process starts.
+class Recorder : public UserWatcher {
+ public:
+  Recorder() { SetUserWatcher(this); }
+
+  void MessageBoxShown(QMessageBox* box, HWND owner, UINT type) override {
+    open_.push_back({box, owner, type});
+    if (!shown_hook_) return;
+    // Inside the box's own loop, once it is up, as a user would meet it.
+    QTimer::singleShot(0, box, [this, box] {
+      if (shown_hook_) shown_hook_(FactsOf(box));
+    });
+  }
+
+  void MessageBoxClosing(QMessageBox* box) override {
+    std::erase_if(open_, [box](const Open& open) { return open.box == box; });
+  }
+
+  void AttentionRequested(HWND) override { ++attention_requests_; }
+
+  std::vector<MessageBoxFacts> OpenFacts() const {
+    std::vector<MessageBoxFacts> facts;
+    for (const Open& open : open_) facts.push_back(FactsOf(open.box));
+    return facts;
+  }
+
+  QMessageBox* Innermost() const { return open_.empty() ? nullptr : open_.back().box; }
+  int attention_requests() const { return attention_requests_; }
+  void set_shown_hook(std::function<void(const MessageBoxFacts&)> hook) {
+    shown_hook_ = std::move(hook);
+  }
+
+ private:
+  struct Open {
+    QMessageBox* box;
+    HWND owner;
+    UINT type;
+  };
+
+  MessageBoxFacts FactsOf(const QMessageBox* box) const {
+    MessageBoxFacts facts;
+    for (const Open& open : open_) {
+      if (open.box != box) continue;
+      facts.owner = open.owner;
+      facts.type = open.type;
+    }
+    facts.caption = box->windowTitle().toStdString();
+    facts.text = box->text().toStdString();
+    for (const QAbstractButton* button : box->buttons()) {
+      facts.buttons.push_back(button->text().remove(QLatin1Char('&')).toStdString());
+    }
+    return facts;
+  }
+
+  std::vector<Open> open_;
+  std::function<void(const MessageBoxFacts&)> shown_hook_;
+  int attention_requests_ = 0;
+};
+
+Recorder recorder;
+
+}  // namespace
+
+int AttentionRequests() { return recorder.attention_requests(); }
+
+std::vector<MessageBoxFacts> OpenMessageBoxes() { return recorder.OpenFacts(); }
+
+bool CloseMessageBox() {
+  QMessageBox* box = recorder.Innermost();
+  if (box == nullptr) return false;
+  QAbstractButton* button = box->defaultButton();
+  if (button == nullptr) button = box->buttons().value(0);
+  if (button == nullptr) return false;
+  button->click();
+  return true;
+}
+
+void OnMessageBoxShown(std::function<void(const MessageBoxFacts&)> hook) {
+  recorder.set_shown_hook(std::move(hook));
 }
 
 }  // namespace win16::test

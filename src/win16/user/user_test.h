@@ -1,5 +1,6 @@
 // What tests may ask USER about windows and message boxes, without Qt.
-// Not for the program.
+// Its own library (win16_user_test), which only tests link: the monitor
+// keeps no record of what it showed. Not for the program.
 #pragma once
 
 #include <cstdint>
@@ -53,22 +54,22 @@ bool CloseFromSystemMenu(HWND hwnd);
 // The window's icon at `size` x `size` as 0xAARRGGBB pixels (empty if none).
 std::vector<uint32_t> WindowIconPixels(HWND hwnd, int size);
 
-// How often SetActiveWindow found the window not made active at once and
-// asked for the user's attention instead.
+// How often SetActiveWindow found a window not made active at once and
+// asked for the user's attention instead, since the process started.
 int AttentionRequests();
 
+// A message box as it is on the screen: its caption, text and buttons read
+// from the box itself; the owner and type MessageBox was called with.
 struct MessageBoxFacts {
   HWND owner = nullptr;
   std::string caption;
   std::string text;
   UINT type = 0;
-  std::vector<std::string> buttons;
+  std::vector<std::string> buttons;  // their labels, without the mnemonic's '&'
 };
 
 // The message boxes open now, the innermost last.
 std::vector<MessageBoxFacts> OpenMessageBoxes();
-// Every message box shown so far in this process, in order.
-std::vector<MessageBoxFacts> MessageBoxesShown();
 // Presses the innermost open box's default button; false if none is open.
 bool CloseMessageBox();
 // Called inside each message box's loop once the box is up, so a test can

@@ -7,11 +7,13 @@
 #include <QPalette>
 #include <QThread>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include "win16/gdi/window_surface.h"
 #include "win16/user/application.h"
 #include "win16/user/icons.h"
+#include "win16/user/menu_bar.h"
 #include "win16/user/posted_queue.h"
 #include "win16/user/screen_update.h"
 #include "win16/user/timers.h"
@@ -49,6 +51,7 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
   window.frame = new FrameWidget(window.handle, window.style);
   window.client = new ClientWidget(window.handle, client.width, client.height, window.frame);
   window.frame->setCentralWidget(window.client);
+  if (has_menu) AttachClassMenu(window);
   window.frame->layout()->activate();  // fixes the frame's size now, not at the first show
   window.frame->setWindowTitle(QString::fromUtf8(window.title.c_str()));
   if (window.window_class->hIcon != nullptr) {
@@ -81,6 +84,16 @@ Window* WindowOfFrame(const void* frame) {
     if (window->frame == frame) return window.get();
   }
   return nullptr;
+}
+
+HWND OldestWindow() {
+  HWND oldest = nullptr;
+  for (const auto& [hwnd, window] : Windows()) {
+    // Handles only grow, so the smallest is the oldest.
+    if (window->destroying) continue;
+    if (oldest == nullptr || std::less<HWND>()(hwnd, oldest)) oldest = hwnd;
+  }
+  return oldest;
 }
 
 int DispatchDepth() { return dispatch_depth; }

@@ -59,4 +59,8 @@ void AskHeldRepaints();
 // The live window whose frame is this top-level widget, or null.
 Window* WindowOfFrame(const void* frame);
 
+// The live window made first and not being destroyed (the program's main
+// window), or null.
+HWND OldestWindow();
+
 }  // namespace win16

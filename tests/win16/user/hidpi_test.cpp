@@ -1,6 +1,6 @@
-// On a HiDPI screen (this binary sets scale factor 2) the client area
-// stays 192 x 134 logical pixels and every one of them becomes a crisp
-// 2 x 2 block on the screen.
+// On a HiDPI screen (this binary asks for scale factor 2.5, which becomes 2)
+// the client area stays 192 x 134 logical pixels and every one of them
+// becomes a crisp 2 x 2 block on the screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,7 @@
 namespace {
 
 // Before main(), so before the Qt application exists.
-const bool scaled = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
+const bool scaled = setenv("QT_SCALE_FACTOR", "2.5", 1) == 0;
 
 TEST(HiDpiTest, TheClientAreaIsScaledByAWholeFactorWithNearestNeighbour) {
   ASSERT_TRUE(scaled);

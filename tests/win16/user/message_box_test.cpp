@@ -44,7 +44,6 @@ TEST(MessageBoxTest, WithoutACaptionTheBoxSaysError) {
   EXPECT_EQ(close.seen[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
   EXPECT_EQ(close.seen[0].buttons, std::vector<std::string>{"OK"});
   EXPECT_TRUE(win16::test::OpenMessageBoxes().empty());
-  EXPECT_EQ(win16::test::MessageBoxesShown().back().text, text);
 }
 
 TEST(MessageBoxTest, ShowsTheCaptionAndIconItIsGiven) {
@@ -58,15 +57,17 @@ TEST(MessageBoxTest, ShowsTheCaptionAndIconItIsGiven) {
                {MB_ICONASTERISK, QMessageBox::Information}};
   for (const auto& c : cases) {
     QMessageBox::Icon shown = QMessageBox::NoIcon;
-    win16::test::OnMessageBoxShown([&](const MessageBoxFacts&) {
+    std::string caption;
+    win16::test::OnMessageBoxShown([&](const MessageBoxFacts& facts) {
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box->icon();
       }
+      caption = facts.caption;
       win16::test::CloseMessageBox();
     });
     EXPECT_EQ(MessageBox(nullptr, "text", "Caption", c.type), IDOK);
     EXPECT_EQ(shown, c.icon) << c.type;
-    EXPECT_EQ(win16::test::MessageBoxesShown().back().caption, "Caption");
+    EXPECT_EQ(caption, "Caption");
   }
 }
 
