@@ -27,7 +27,7 @@ namespace {
 HWND StartMonitor() {
   static const HWND hwnd = [] {
     win16::EnsureApplication();
-    win16::ScriptedJoystickInstall();
+    setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark sends its own
     const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
     // The welcome notice, inside window creation, is answered at once.
     win16::test::OnDialogShown(

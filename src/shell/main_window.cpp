@@ -14,6 +14,11 @@ HWND hWndMain;
 
 namespace {
 
+// A sensor that has sent nothing for this long is shown as having no
+// reading, so its last temperature does not look current for ever.
+constexpr UINT kSilenceTimer = 1;
+constexpr UINT kSilenceMs = 3000;
+
 constexpr const char* kNoSensorNotice =
     "Thermeon! could not locate the Temperature Sensor.  Please make sure it is correctly "
     "installed.";
@@ -70,6 +75,17 @@ LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const bool measured = ProcessSample(lParam, htovalue);
   DrawReadout(hwnd, htovalue);
   if (measured) CheckAlarms(ProgramAlarmEffects(hwnd));
+  // Every sample puts off the moment the sensor counts as silent.
+  SetTimer(hwnd, kSilenceTimer, kSilenceMs, nullptr);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnTimer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (wParam == kSilenceTimer) {
+    // The alarm stays as it was; only the readout stops claiming a value.
+    KillTimer(hwnd, kSilenceTimer);
+    DrawNoReading(hwnd);
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -83,6 +99,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return OnEraseBkgnd(hwnd, msg, wParam, lParam);
     case WM_COMMAND:    return OnCommand(hwnd, msg, wParam, lParam);
     case MM_JOY1MOVE:   return OnJoyMove(hwnd, msg, wParam, lParam);
+    case WM_TIMER:      return OnTimer(hwnd, msg, wParam, lParam);
     default:            return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on

@@ -143,9 +143,8 @@ TEST(WelcomeNotice, OpensInsideWindowCreationAndIgnoresEscape) {
     EXPECT_NEAR(facts.screen.left, 10 * facts.base_x / 4.0, 1.0);
     EXPECT_NEAR(facts.screen.top, 10 * facts.base_y / 8.0, 1.0);
     // Samples are processed while it is open; there is nothing to draw on.
-    win16::ScriptedJoystickQueue(PositionFor(50));
-    win16::ScriptedJoystickPoll();
-    host.Drain();
+    ASSERT_TRUE(host.Sample(PositionFor(50)));
+    win16::ScriptedJoystickFallSilent();  // no later sample may sound the alarm
     EXPECT_EQ(Temperature, 185);
     EXPECT_EQ(PortReading, 50);
 

@@ -12,6 +12,7 @@
 #include "shell/dialog_driver.h"
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
+#include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/application.h"
@@ -23,6 +24,8 @@ namespace {
 // Posted behind the messages a test waits for: when it comes out of the
 // queue, everything before it has been handled.
 constexpr UINT kDrainMarker = WM_USER + 0x2F0;
+// A thread timer that ends a wait which would otherwise never end.
+constexpr UINT kCheckPeriodMs = 20;
 
 }  // namespace
 
@@ -43,10 +46,15 @@ HINSTANCE ProgramHost::Instance() {
   return instance;
 }
 
-ProgramHost::ProgramHost() {
+ProgramHost::ProgramHost(const std::string& joystick) {
   Instance();
   ResetMonitorState();
-  win16::ScriptedJoystickInstall();
+  if (const char* previous = std::getenv("THERMEON_JOYSTICK")) {
+    had_joystick_ = true;
+    previous_joystick_ = previous;
+  }
+  setenv("THERMEON_JOYSTICK", joystick.c_str(), 1);
+  win16::ScriptedJoystickReset();
   win16::StartSoundRecording(win16::RecordingPace::kInstant);
   win16::test::OnDialogShown([this](const win16::test::DialogFacts& facts) {
     if (act_) act_(facts);
@@ -84,7 +92,12 @@ bool ProgramHost::MenuKeys(int popup_key, int item_key) {
 ProgramHost::~ProgramHost() {
   if (!stopped_) Stop();
   win16::StopSoundRecording();
-  win16::ScriptedJoystickUninstall();
+  win16::ScriptedJoystickReset();
+  if (had_joystick_) {
+    setenv("THERMEON_JOYSTICK", previous_joystick_.c_str(), 1);
+  } else {
+    unsetenv("THERMEON_JOYSTICK");
+  }
   win16::test::OnMessageBoxShown(nullptr);
   win16::test::OnDialogShown(nullptr);
 }
@@ -97,10 +110,47 @@ bool ProgramHost::Start() {
   return true;
 }
 
-void ProgramHost::Sample(WORD x) {
+bool ProgramHost::Sample(WORD x) {
   win16::ScriptedJoystickQueue(x);
-  win16::ScriptedJoystickPoll();
+  bool handled = false;
+  const bool came = Pump(
+      [&](const MSG& msg) {
+        // hWndMain: the window may still be inside its creation.
+        handled = handled ||
+                  (msg.hwnd == hWndMain && msg.message == MM_JOY1MOVE && LOWORD(msg.lParam) == x);
+      },
+      [&] { return handled; }, std::chrono::seconds(5));
   Drain();
+  return came;
+}
+
+void ProgramHost::RunFor(std::chrono::milliseconds time) {
+  RunUntil([] { return false; }, time);
+}
+
+bool ProgramHost::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  return Pump([](const MSG&) {}, done, patience);
+}
+
+bool ProgramHost::Pump(const std::function<void(const MSG&)>& seen,
+                       const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  // Wakes the loop now and then, so the deadline is seen however quiet it is.
+  const UINT timer = SetTimer(nullptr, 0, kCheckPeriodMs, nullptr);
+  bool finished = done();
+  MSG msg;
+  while (!finished && std::chrono::steady_clock::now() < deadline) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for Stop's loop
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    seen(msg);
+    finished = done();
+  }
+  KillTimer(nullptr, timer);
+  return finished;
 }
 
 void ProgramHost::Drain() {

@@ -130,6 +130,10 @@ void ShowChangedSurfacesNow() {
   ShowEachChangedSurface([](auto& client, const QRect& rect) { client.ShowChangedNow(rect); });
 }
 
+void AskHeldRepaints() {
+  for (auto& [hwnd, window] : Windows()) window->client->AskHeldRepaint();
+}
+
 }  // namespace win16
 
 HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
