@@ -1,8 +1,15 @@
 #!/bin/sh
-# CPU use and resident memory of the monitor while it monitors, next to a
-# minimal Qt Widgets program, both on a private Xvfb desktop with openbox.
-# The monitor reads its joystick from a FIFO holding one steady position,
-# so it runs at its joystick's poll period exactly as with a real device.
+# CPU use, wake-ups and resident memory of the monitor while it monitors,
+# side by side with two Linux temperature monitors from Debian (psensor,
+# GKrellM) and a minimal Qt Widgets program, all in one run on a private
+# Xvfb desktop with openbox. The monitor reads its joystick from a FIFO whose
+# reading changes once a second, so it runs at its joystick's poll period
+# exactly as with a real device.
+#
+# CPU time comes from the scheduler's per-thread nanosecond counters
+# (/proc/PID/task/*/schedstat), not from clock ticks, which at 100 Hz cannot
+# tell 0.05 % from 0.1 % over a minute; wake-ups are the times a thread of
+# the process was put on a CPU.
 #
 #   sh bench/process_figures.sh [build-dir] [seconds]
 set -eu
@@ -10,65 +17,106 @@ build=${1:-build}
 seconds=${2:-30}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
-for tool in Xvfb openbox; do
-  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
+for tool in Xvfb openbox xdotool psensor gkrellm; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool psensor gkrellm)" >&2; exit 1; }
 done
 [ -x "$monitor" ] && [ -x "$minimal" ] || { echo "build $monitor and $minimal first" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=""
+# The desktop's clients first, the X server last, so none sees its display vanish.
 cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  reversed=""
+  for p in $pids; do reversed="$p $reversed"; done
+  for p in $reversed; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids="$pids $!"
 while [ ! -s "$work/display" ]; do sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
+export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+mkdir -p "$HOME"
 openbox --sm-disable 2>/dev/null &
 pids="$pids $!"
 sleep 1
 
-# Nanoseconds a process's threads have run, from the scheduler's own
-# counters: clock ticks are far too coarse for a fraction of a per cent.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-now_ns() { date +%s%N; }
-# "<cpu %> <resident kB>" of a running process over $seconds, after it
-# has settled.
-measure() {
-  sleep 3
-  before=$(cpu_ns "$1")
-  t0=$(now_ns)
-  sleep "$seconds"
-  after=$(cpu_ns "$1")
-  t1=$(now_ns)
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$1/status")
-  awk -v d=$((after - before)) -v t=$((t1 - t0)) -v r="$rss" \
-    'BEGIN { printf "%.3f %d\n", 100 * d / t, r }'
+# "<cpu ns> <times on a CPU>" summed over every thread of a process.
+sched_totals() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'
+}
+resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+
+# The joystick FIFO's writer: one axis-0 event a second, alternating port
+# readings 500 and 501 (77 and 76 °F), so the readout changes every second.
+mkfifo "$work/js0"
+feed_joystick() {
+  exec 4>"$work/js0"
+  while :; do
+    # time 0, value -736 or -672 (readings 500, 501), type 2 (axis), number 0
+    printf '\000\000\000\000\040\375\002\000' >&4
+    sleep 1
+    printf '\000\000\000\000\140\375\002\000' >&4
+    sleep 1
+  done
 }
 
-mkfifo "$work/js0"
-THERMEON_JOYSTICK="$work/js0" "$monitor" &
+THERMEON_JOYSTICK="$work/js0" "$monitor" 2>"$work/monitor.err" &
 monitor_pid=$!
 pids="$pids $monitor_pid"
-exec 4>"$work/js0"
-# One axis-0 event for port reading 500 (77 °F): time 0, value -736, type 2.
-printf '\000\000\000\000\040\375\002\000' >&4
-monitor_figures=$(measure "$monitor_pid")
-kill "$monitor_pid"
-
+feed_joystick &
+pids="$pids $!"
+# The welcome notice holds the window back until it is answered.
+xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
+  windowactivate --sync key Return >/dev/null
+psensor >/dev/null 2>&1 &
+psensor_pid=$!
+pids="$pids $psensor_pid"
+gkrellm >/dev/null 2>&1 &
+gkrellm_pid=$!
+pids="$pids $gkrellm_pid"
 "$minimal" &
 minimal_pid=$!
 pids="$pids $minimal_pid"
-minimal_figures=$(measure "$minimal_pid")
-kill "$minimal_pid"
 
-echo "over $seconds s under Xvfb + openbox:"
-echo "| program | CPU (% of one core) | resident memory (kB) |"
-echo "|---|---|---|"
-echo "$monitor_figures" | awk '{ printf "| thermeon, monitoring | %s | %s |\n", $1, $2 }'
-echo "$minimal_figures" | awk '{ printf "| minimal Qt Widgets window | %s | %s |\n", $1, $2 }'
+# Every program settles, then all are measured over the same interval.
+sleep 5
+names="thermeon psensor gkrellm minimal"
+set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid"
+for name in $names; do
+  pid=$1
+  shift
+  kill -0 "$pid" 2>/dev/null || { echo "$name is not running" >&2; exit 1; }
+  sched_totals "$pid" >"$work/$name.before"
+  echo "$pid" >"$work/$name.pid"
+done
+sleep "$seconds"
+for name in $names; do
+  pid=$(cat "$work/$name.pid")
+  sched_totals "$pid" >"$work/$name.after"
+  resident_kb "$pid" >"$work/$name.rss"
+done
+
+echo "over $seconds s under Xvfb + openbox, the joystick reading changing once a second:"
+echo "| program | CPU (% of one core) | wake-ups per second | resident memory (MiB) |"
+echo "|---|---|---|---|"
+for name in $names; do
+  case $name in
+    thermeon) label="thermeon, monitoring" ;;
+    psensor) label="psensor (Debian), default settings" ;;
+    gkrellm) label="GKrellM (Debian), default settings" ;;
+    minimal) label="minimal Qt Widgets window, idle" ;;
+  esac
+  paste "$work/$name.before" "$work/$name.after" "$work/$name.rss" |
+    awk -v s="$seconds" -v l="$label" '{
+      printf "| %s | %.3f | %.1f | %.1f |\n", l, 100 * ($3 - $1) / (s * 1e9), ($4 - $2) / s, $5 / 1024
+    }'
+done
+minimal_rss=$(cat "$work/minimal.rss")
+monitor_rss=$(cat "$work/thermeon.rss")
+awk -v m="$monitor_rss" -v b="$minimal_rss" 'BEGIN { printf "thermeon resident / minimal Qt window: %.2f\n", m / b }'

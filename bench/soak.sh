@@ -7,8 +7,8 @@
 #
 #   sh bench/soak.sh [build-dir] [seconds]      (default: an hour)
 #
-# Runs on a private Xvfb desktop with openbox, or on Qt's offscreen platform
-# where there is no Xvfb. Exits 1 when memory grew by 1 MiB or more.
+# Runs on a private Xvfb desktop with openbox, where xdotool answers the
+# welcome notice. Exits 1 when memory grew by 1 MiB or more.
 set -eu
 build=${1:-build}
 seconds=${2:-3600}
@@ -17,25 +17,23 @@ monitor="$build/src/shell/thermeon"
 
 work=$(mktemp -d)
 pids=""
+nap=""
 cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null || true; done
+  for p in $pids $nap; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  pids="$pids $!"
-  while [ ! -s "$work/display" ]; do sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-  openbox --sm-disable 2>/dev/null &
-  pids="$pids $!"
-  desktop="Xvfb + openbox"
-else
-  export QT_QPA_PLATFORM=offscreen
-  desktop="offscreen"
-fi
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids="$pids $!"
+while [ ! -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+openbox --sm-disable 2>/dev/null &
+pids="$pids $!"
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
 # Level 1 at 150 °F and Level 2 at 200 °F, beeps rather than cues.
 mkdir -p "$work/config/thermeon"
@@ -61,6 +59,9 @@ exec 4>"$work/js0"
   done
 ) &
 pids="$pids $!"
+# The welcome notice holds the window back until it is answered.
+timeout 30 xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
+  windowactivate --sync key Return >/dev/null || echo "no welcome notice to answer" >&2
 
 # Nanoseconds the process's threads have run, summed over all of them.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
@@ -68,7 +69,8 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 now_ns() { date +%s%N; }
 
 sleep 10 &  # start-up, first cues and caches
-wait $!
+nap=$!
+wait $nap
 rss_start=$(rss_kb "$monitor_pid")
 cpu_start=$(cpu_ns "$monitor_pid")
 t_start=$(now_ns)
@@ -76,7 +78,8 @@ elapsed=0
 while [ "$elapsed" -lt "$seconds" ]; do
   step=$((seconds - elapsed < 60 ? seconds - elapsed : 60))
   sleep "$step" &  # waited for, so a signal ends the soak at once
-  wait $!
+  nap=$!
+  wait $nap
   elapsed=$((elapsed + step))
   kill -0 "$monitor_pid" 2>/dev/null || { echo "the monitor ended early:" >&2; cat "$work/stderr" >&2; exit 1; }
   echo "after ${elapsed} s: resident $(rss_kb "$monitor_pid") kB"
@@ -86,7 +89,7 @@ cpu_end=$(cpu_ns "$monitor_pid")
 t_end=$(now_ns)
 
 growth=$((rss_end - rss_start))
-echo "soak of $seconds s on $desktop, reading changing 4 times a second:"
+echo "soak of $seconds s on Xvfb + openbox, reading changing 4 times a second:"
 echo "| resident at start | resident at end | growth | CPU (% of one core) |"
 echo "|---|---|---|---|"
 awk -v a="$rss_start" -v b="$rss_end" -v g="$growth" -v c="$((cpu_end - cpu_start))" \

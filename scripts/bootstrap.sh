@@ -15,7 +15,8 @@ packages="build-essential cmake ninja-build pkg-config
   pulseaudio pulseaudio-utils
   xvfb xauth xdotool openbox imagemagick x11-utils
   clang-14 libclang-rt-14-dev
-  fonts-dejavu-core libfreetype-dev"
+  fonts-dejavu-core libfreetype-dev
+  dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base"
 
 missing=""
 for p in $packages; do

@@ -47,7 +47,7 @@ void CheckAlarms(const AlarmEffects& effects) {
       SentAlert = 1;
     }
     if (AlertLow == 1 && UserAlertedLow == 0) {
-      effects.SetActiveWindow();
+      effects.SetActiveWindow(1);
       UserAlertedLow = 1;
     }
   }
@@ -55,6 +55,6 @@ void CheckAlarms(const AlarmEffects& effects) {
   if (t >= Level2 && (Continuous == 1 || UserAlertedHigh == 0)) {
     GiveLevel2Alarm(effects);
     UserAlertedHigh = 1;
-    if (AlertHigh == 1) effects.SetActiveWindow();
+    if (AlertHigh == 1) effects.SetActiveWindow(2);
   }
 }

@@ -19,8 +19,9 @@ class AlarmEffects {
   virtual void PlayCue(int n) const = 0;
   // Gives the system's alert sound of the given type without blocking.
   virtual void MessageBeep(uint16_t type) const = 0;
-  // Brings the main window to the front.
-  virtual void SetActiveWindow() const = 0;
+  // Brings the main window to the front for the alert of `level` (1 the
+  // warning, 2 the alarm), so the desktop can be told why.
+  virtual void SetActiveWindow(int level) const = 0;
 };
 
 // Re-arms and fires the alerts for the current Temperature. Re-arming runs

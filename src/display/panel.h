@@ -33,5 +33,8 @@ void PaintPanel(HWND hwnd);
 // Copies the glyphs for htovalue (hundreds, tens, ones) into the three
 // cells. Draws nothing before CreatePanelDC.
 void DrawReadout(HWND hwnd, const int16_t htovalue[3]);
+// Puts the panel's dim cells back over the three cells, the readout's face
+// when there is no reading. Draws nothing before CreatePanelDC.
+void DrawNoReading(HWND hwnd);
 // Puts hOldBitmap back and deletes the twelve bitmaps and hMemoryDC.
 void DeletePanelObjects();

@@ -1,5 +1,6 @@
-// The two kinds of copy to the window: the whole panel when the window is
-// uncovered, and three glyph cells per sample.
+// The kinds of copy to the window: the whole panel when the window is
+// uncovered, three glyph cells per sample, and the panel's own dim cells
+// when the sensor has gone silent.
 #include "display/panel.h"
 
 namespace {
@@ -36,4 +37,15 @@ void DrawReadout(HWND hwnd, const int16_t htovalue[3]) {
     BitBlt(hdc, xcoord[counter], kReadoutTop, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, hdc);
   }
+}
+
+void DrawNoReading(HWND hwnd) {
+  if (hMemoryDC == nullptr) return;
+  // The dim cells are part of the panel; its bitmap gives their size too.
+  GetObject(hBitmap0, sizeof(BITMAP), &bm);
+  SelectObject(hMemoryDC, hPanelBitmap);
+  hdc = GetDC(hwnd);
+  BitBlt(hdc, xcoord[0], kReadoutTop, xcoord[2] + bm.bmWidth - xcoord[0], bm.bmHeight, hMemoryDC,
+         xcoord[0], kReadoutTop, SRCCOPY);
+  ReleaseDC(hwnd, hdc);
 }

@@ -1,10 +1,38 @@
 #include "platform/alarm_effects.h"
 
+#include <cstdio>
+
+#include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "win16/user/attention.h"
 #include "win16/windows.h"
+
+namespace {
+
+// What the desktop says for an alert when it will not bring the window
+// forward: the level reached and the temperature, in the readout's unit.
+void SetAlarmNotice(HWND hwnd, int level) {
+  const int16_t reached = level == 2 ? Level2 : Level1;
+  char summary[40];
+  char body[100];
+  std::snprintf(summary, sizeof summary, "Temperature at Level %d", level);
+  std::snprintf(body, sizeof body,
+                "The processor is at %d \xC2\xB0"
+                "F, at or above Level %d (%d \xC2\xB0"
+                "F).",
+                Temperature, level, reached);
+  win16::SetAttentionNotice(
+      hwnd, summary, body,
+      level == 2 ? win16::AttentionUrgency::kCritical : win16::AttentionUrgency::kNormal);
+}
+
+}  // namespace
 
 void ProgramAlarmEffects::PlayCue(int n) const { ::PlayCue(n); }
 
 void ProgramAlarmEffects::MessageBeep(uint16_t type) const { ::MessageBeep(type); }
 
-void ProgramAlarmEffects::SetActiveWindow() const { ::SetActiveWindow(hwndMain_); }
+void ProgramAlarmEffects::SetActiveWindow(int level) const {
+  SetAlarmNotice(hwndMain_, level);
+  ::SetActiveWindow(hwndMain_);
+}

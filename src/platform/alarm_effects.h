@@ -1,5 +1,6 @@
 // The alarm's effects in the running program: wave cues, the system's
-// beeps and bringing the main window forward.
+// beeps and bringing the main window forward, with a word to the desktop
+// about why.
 #pragma once
 
 #include "core/alarm.h"
@@ -10,7 +11,7 @@ class ProgramAlarmEffects : public AlarmEffects {
   explicit ProgramAlarmEffects(HWND hwndMain) : hwndMain_(hwndMain) {}
   void PlayCue(int n) const override;
   void MessageBeep(uint16_t type) const override;
-  void SetActiveWindow() const override;
+  void SetActiveWindow(int level) const override;
 
  private:
   HWND hwndMain_;  // the window an alert brings forward

@@ -4,13 +4,20 @@
 #include "core/sample.h"
 #include "display/panel.h"
 #include "platform/alarm_effects.h"
+#include "shell/commands.h"
 #include "shell/instance.h"
+#include "shell/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 
 HWND hWndMain;
 
 namespace {
+
+// A sensor that has sent nothing for this long is shown as having no
+// reading, so its last temperature does not look current for ever.
+constexpr UINT kSilenceTimer = 1;
+constexpr UINT kSilenceMs = 3000;
 
 constexpr const char* kNoSensorNotice =
     "Thermeon! could not locate the Temperature Sensor.  Please make sure it is correctly "
@@ -24,7 +31,9 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
   }
   LoadPanelBitmaps(hInst);
-  // The welcome notice opens here, modal, once the notices exist.
+  // Modal while the window is still hidden and the settings unread; samples
+  // taken meanwhile draw nothing, as the memory context comes only after.
+  ShowWelcomeNotice(hwnd);
   CreatePanelDC(hwnd);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -44,8 +53,19 @@ LRESULT OnEraseBkgnd(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // The menu commands are handled here once the menu exists.
-  return DefWindowProc(hwnd, msg, wParam, lParam);
+  // The command id alone decides; lParam is not looked at.
+  // clang-format off
+  switch (wParam) {
+    case kCmdConfigure:     return DoConfigure(hwnd);
+    case kCmdAlarmSettings: return DoAlarmSettings(hwnd);
+    case kCmdTurnOffAlarm:  return DoTurnOffAlarm();
+    case kCmdHelpContents:  return DoHelpContents(hwnd, msg, wParam, lParam);
+    case kCmdExit:          return DoExit(hwnd);
+    case kCmdAbout:         return DoAbout(hwnd);
+    case kCmdCalibrate:     return DoCalibrate(hwnd);
+    default:                return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+  // clang-format on
 }
 
 LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -55,6 +75,17 @@ LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   const bool measured = ProcessSample(lParam, htovalue);
   DrawReadout(hwnd, htovalue);
   if (measured) CheckAlarms(ProgramAlarmEffects(hwnd));
+  // Every sample puts off the moment the sensor counts as silent.
+  SetTimer(hwnd, kSilenceTimer, kSilenceMs, nullptr);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT OnTimer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (wParam == kSilenceTimer) {
+    // The alarm stays as it was; only the readout stops claiming a value.
+    KillTimer(hwnd, kSilenceTimer);
+    DrawNoReading(hwnd);
+  }
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -68,6 +99,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return OnEraseBkgnd(hwnd, msg, wParam, lParam);
     case WM_COMMAND:    return OnCommand(hwnd, msg, wParam, lParam);
     case MM_JOY1MOVE:   return OnJoyMove(hwnd, msg, wParam, lParam);
+    case WM_TIMER:      return OnTimer(hwnd, msg, wParam, lParam);
     default:            return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on

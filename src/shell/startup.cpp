@@ -2,6 +2,7 @@
 // monitor depends on: window first, then settings, then showing, then cues.
 #include "platform/cues.h"
 #include "platform/settings.h"
+#include "shell/help_path.h"
 #include "shell/instance.h"
 #include "shell/resource_ids.h"
 #include "shell/thermeon.h"
@@ -53,6 +54,6 @@ BOOL InitInstance(HINSTANCE hInstance, int cmdShow) {
   // Between the settings and here only showing and painting have run, so
   // no cue can have played before it was loaded.
   LoadCues(hInstance);
-  // The help file's path is built here once the help command exists.
+  MakeHelpPathName(szHelpFileName);
   return TRUE;
 }

@@ -12,14 +12,15 @@
 namespace {
 
 // Writes what the alarm did during one sample as words: "cue1", "cue2",
-// "exclamation", "hand", "activate", in call order.
+// "exclamation", "hand", "activate1" or "activate2" (the level brought
+// forward for), in call order.
 class RecordingEffects : public AlarmEffects {
  public:
   void PlayCue(int n) const override { Add("cue" + std::to_string(n)); }
   void MessageBeep(uint16_t type) const override {
     Add(type == kAlarmBeepWarning ? "exclamation" : type == kAlarmBeepAlarm ? "hand" : "beep?");
   }
-  void SetActiveWindow() const override { Add("activate"); }
+  void SetActiveWindow(int level) const override { Add("activate" + std::to_string(level)); }
 
   std::string Take() {
     std::string s;
@@ -74,15 +75,15 @@ TEST(AlarmTest, Level1FiresOnceAndRearmsBelowNinetyEightPercent) {
       {"band entry, 147 keeps, 146 re-arms",
        Levels150And200,
        {{149, ""},
-        {150, "exclamation activate"},
+        {150, "exclamation activate1"},
         {160, ""},
         {170, ""},
         {147, ""},
         {146, ""},
-        {150, "exclamation activate"}}},
+        {150, "exclamation activate1"}}},
       {"147 is not below 147",
        Levels150And200,
-       {{150, "exclamation activate"}, {147, ""}, {150, ""}, {199, ""}}},
+       {{150, "exclamation activate1"}, {147, ""}, {150, ""}, {199, ""}}},
       {"AlertLow off: sound only",
        [] {
          Levels150And200();
@@ -95,16 +96,16 @@ TEST(AlarmTest, Level1FiresOnceAndRearmsBelowNinetyEightPercent) {
          AlertLow = 0;
        },
        {{150, "exclamation"},
-        {151, "activate", [] { AlertLow = 1; }},
+        {151, "activate1", [] { AlertLow = 1; }},
         {152, ""},
         {146, ""},
-        {150, "exclamation activate"}}},
+        {150, "exclamation activate1"}}},
       {"wave cues",
        [] {
          Levels150And200();
          UseWaveFile = 1;
        },
-       {{150, "cue1 activate"}, {146, ""}, {199, "cue1 activate"}, {200, "cue2 activate"}}},
+       {{150, "cue1 activate1"}, {146, ""}, {199, "cue1 activate1"}, {200, "cue2 activate2"}}},
   });
 }
 
@@ -112,27 +113,27 @@ TEST(AlarmTest, Level2FiresOnceAndRearmsBelow196) {
   RunScenarios({
       {"after a Level 1 warning",
        Levels150And200,
-       {{150, "exclamation activate"},
-        {200, "hand activate"},
+       {{150, "exclamation activate1"},
+        {200, "hand activate2"},
         {197, ""},
         {200, ""},
         {196, ""},
         {200, ""},
         {195, ""},
-        {200, "hand activate"},
+        {200, "hand activate2"},
         {32767, ""}}},
       {"AlertHigh off: sound only",
        [] {
          Levels150And200();
          AlertHigh = 0;
        },
-       {{200, "hand"}, {250, ""}, {195, "exclamation activate"}, {201, "hand"}}},
+       {{200, "hand"}, {250, ""}, {195, "exclamation activate1"}, {201, "hand"}}},
       {"wave cue 2",
        [] {
          Levels150And200();
          UseWaveFile = 1;
        },
-       {{200, "cue2 activate"}, {200, ""}, {195, "cue1 activate"}, {200, "cue2 activate"}}},
+       {{200, "cue2 activate2"}, {200, ""}, {195, "cue1 activate1"}, {200, "cue2 activate2"}}},
   });
 }
 
@@ -143,14 +144,14 @@ TEST(AlarmTest, ContinuousRepeatsLevel2OnEverySample) {
          Levels150And200();
          Continuous = 1;
        },
-       {{150, "exclamation activate"},
-        {200, "hand activate"},
-        {200, "hand activate"},
-        {230, "hand activate"},
+       {{150, "exclamation activate1"},
+        {200, "hand activate2"},
+        {200, "hand activate2"},
+        {230, "hand activate2"},
         {199, ""},
-        {200, "hand activate"},
+        {200, "hand activate2"},
         {140, ""},
-        {150, "exclamation activate"}}},
+        {150, "exclamation activate1"}}},
       {"cues, no activation",
        [] {
          Levels150And200();
@@ -164,7 +165,7 @@ TEST(AlarmTest, ContinuousRepeatsLevel2OnEverySample) {
          Levels150And200();
          Continuous = 1;
        },
-       {{200, "hand activate"}, {200, "", [] { Continuous = 0; }}, {201, ""}}},
+       {{200, "hand activate2"}, {200, "", [] { Continuous = 0; }}, {201, ""}}},
   });
 }
 
@@ -172,16 +173,16 @@ TEST(AlarmTest, JumpsAcrossTheBand) {
   RunScenarios({
       {"140, 210, 180: Level 2 only, then the Level 1 warning",
        Levels150And200,
-       {{140, ""}, {210, "hand activate"}, {180, "exclamation activate"}, {185, ""}}},
+       {{140, ""}, {210, "hand activate2"}, {180, "exclamation activate1"}, {185, ""}}},
       {"fresh flags, 200 then 199",
        Levels150And200,
-       {{200, "hand activate"}, {199, "exclamation activate"}}},
+       {{200, "hand activate2"}, {199, "exclamation activate1"}}},
       {"warning given before the jump: falling back is silent",
        Levels150And200,
-       {{150, "exclamation activate"}, {210, "hand activate"}, {180, ""}}},
+       {{150, "exclamation activate1"}, {210, "hand activate2"}, {180, ""}}},
       {"straight down from Level 2 re-arms both",
        Levels150And200,
-       {{150, "exclamation activate"}, {200, "hand activate"}, {0, ""}, {200, "hand activate"}}},
+       {{150, "exclamation activate1"}, {200, "hand activate2"}, {0, ""}, {200, "hand activate2"}}},
   });
 }
 
@@ -198,38 +199,38 @@ TEST(AlarmTest, DisableAlarmSilencesButKeepsRearming) {
        {{150, ""}, {200, ""}, {300, ""}, {180, ""}}},
       {"re-arming while off",
        Levels150And200,
-       {{150, "exclamation activate"},
-        {200, "hand activate"},
+       {{150, "exclamation activate1"},
+        {200, "hand activate2"},
         {146, "", off},
-        {150, "exclamation activate", on},  // re-armed at 146 while off
-        {200, "hand activate"}}},
+        {150, "exclamation activate1", on},  // re-armed at 146 while off
+        {200, "hand activate2"}}},
       {"re-enabled inside the band",
        [] {
          Levels150And200();
          DisableAlarm = 1;
        },
-       {{160, ""}, {160, "exclamation activate", on}, {160, ""}}},
+       {{160, ""}, {160, "exclamation activate1", on}, {160, ""}}},
       {"re-enabled above Level 2, armed",
        [] {
          Levels150And200();
          DisableAlarm = 1;
        },
-       {{200, ""}, {200, "hand activate", on}, {200, ""}}},
+       {{200, ""}, {200, "hand activate2", on}, {200, ""}}},
       {"re-enabled above Level 2, already given",
        Levels150And200,
-       {{200, "hand activate"}, {200, "", off}, {200, "", on}}},
+       {{200, "hand activate2"}, {200, "", off}, {200, "", on}}},
       {"re-enabled above Level 2 with Continuous",
        [] {
          Levels150And200();
          Continuous = 1;
        },
-       {{200, "hand activate"}, {200, "", off}, {200, "hand activate", on}}},
+       {{200, "hand activate2"}, {200, "", off}, {200, "hand activate2", on}}},
       {"any nonzero value is off",
        [] {
          Levels150And200();
          DisableAlarm = 2;
        },
-       {{150, ""}, {200, ""}, {200, "", [] { DisableAlarm = -1; }}, {200, "hand activate", on}}},
+       {{150, ""}, {200, ""}, {200, "", [] { DisableAlarm = -1; }}, {200, "hand activate2", on}}},
   });
 }
 
@@ -240,13 +241,13 @@ TEST(AlarmTest, FlagsOtherThanOneCountAsOff) {
          Levels150And200();
          UseWaveFile = 2;
        },
-       {{150, "exclamation activate"}, {200, "hand activate"}}},
+       {{150, "exclamation activate1"}, {200, "hand activate2"}}},
       {"UseWaveFile -1 beeps",
        [] {
          Levels150And200();
          UseWaveFile = -1;
        },
-       {{150, "exclamation activate"}, {200, "hand activate"}}},
+       {{150, "exclamation activate1"}, {200, "hand activate2"}}},
       {"AlertLow and AlertHigh 2 do not activate",
        [] {
          Levels150And200();
@@ -259,7 +260,7 @@ TEST(AlarmTest, FlagsOtherThanOneCountAsOff) {
          Levels150And200();
          Continuous = 2;
        },
-       {{200, "hand activate"}, {200, ""}}},
+       {{200, "hand activate2"}, {200, ""}}},
   });
 }
 
@@ -272,14 +273,14 @@ TEST(AlarmTest, NegativeLevelsUseTheFloatingPointRearmPoint) {
          Level1 = -10;
          Level2 = 10;
        },
-       {{-10, "exclamation activate"}, {-10, "exclamation activate"}, {-9, ""}, {-9, ""}}},
+       {{-10, "exclamation activate1"}, {-10, "exclamation activate1"}, {-9, ""}, {-9, ""}}},
       {"Level 2 at -10",
        [] {
          Level1 = -20;
          Level2 = -10;
          AlertLow = 0;
        },
-       {{-10, "hand activate"}, {-10, "hand activate"}, {-9, ""}}},
+       {{-10, "hand activate2"}, {-10, "hand activate2"}, {-9, ""}}},
   });
 }
 
@@ -291,7 +292,7 @@ TEST(AlarmTest, ExtremeLevelsDoNotOverflow) {
          Level2 = 32767;
          AlertLow = 0;
        },
-       {{32767, "hand activate"}, {32112, "exclamation"}, {32111, ""}, {32767, "hand activate"}}},
+       {{32767, "hand activate2"}, {32112, "exclamation"}, {32111, ""}, {32767, "hand activate2"}}},
   });
 }
 

@@ -63,18 +63,18 @@ TEST_F(Readout, ShowsEachSampleTakenFromTheJoystick) {
   } kCases[] = {{500, {0, 7, 7}}, {50, {1, 8, 5}}, {6, {5, 2, 9}}, {0, {0, 3, 2}}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.reading);
-    host_.Sample(PositionFor(c.reading));
+    ASSERT_TRUE(host_.Sample(PositionFor(c.reading)));
     EXPECT_EQ(CellsShown(host_.Surface()), c.cells);
   }
 }
 
 TEST_F(Readout, ShowsStarsAndLeavesTheAlarmAloneWhenTheCalibrationIsZero) {
-  host_.Sample(PositionFor(500));
+  ASSERT_TRUE(host_.Sample(PositionFor(500)));
   // 77 would now give the Level 1 warning, were the alarm evaluated.
   Level1 = 50;
   Level2 = 300;
   CalibrateA = 0.0;
-  host_.Sample(PositionFor(500));
+  ASSERT_TRUE(host_.Sample(PositionFor(500)));
   EXPECT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{kStar, kStar, kStar}));
   EXPECT_EQ(Temperature, 77) << "the last real temperature is kept";
   EXPECT_TRUE(win16::TakeRecordedSounds().empty());
@@ -82,13 +82,13 @@ TEST_F(Readout, ShowsStarsAndLeavesTheAlarmAloneWhenTheCalibrationIsZero) {
 }
 
 TEST_F(Readout, RepaintingThePanelDimsTheCellsAgain) {
-  host_.Sample(PositionFor(500));
+  ASSERT_TRUE(host_.Sample(PositionFor(500)));
   ASSERT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{0, 7, 7}));
   host_.Uncover();
   EXPECT_EQ(CellsShown(host_.Surface()),
             (std::array<int, 3>{art::kNoGlyph, art::kNoGlyph, art::kNoGlyph}));
   EXPECT_EQ(host_.Surface().convertToFormat(QImage::Format_RGB32), PanelAsShown());
-  host_.Sample(PositionFor(50));
+  ASSERT_TRUE(host_.Sample(PositionFor(50)));
   EXPECT_EQ(CellsShown(host_.Surface()), (std::array<int, 3>{1, 8, 5}));
 }
 

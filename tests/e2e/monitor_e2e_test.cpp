@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QThread>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -50,6 +53,7 @@ class MonitorOnDesktop : public testing::Test {
     env.insert("HOME", QString::fromStdString(home_.path().string()));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
+    env.insert("THERMEON_SOUND", sound_);
     // Read only by a sanitizer build of the monitor.
     env.insert("LSAN_OPTIONS",
                "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
@@ -59,6 +63,11 @@ class MonitorOnDesktop : public testing::Test {
     ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
     writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
     ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
+    // The welcome notice holds the main window back until it is answered.
+    const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
+    ASSERT_NE(welcome, 0u) << "no welcome notice";
+    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+    desktop_.Run("xdotool", {"key", "Return"});
   }
 
   void TearDown() override {
@@ -86,6 +95,8 @@ class MonitorOnDesktop : public testing::Test {
     return std::nullopt;
   }
 
+  // Alarms sound nowhere and at once, unless a test wants cues that hold.
+  QString sound_ = "null";
   TempDir home_;
   Desktop desktop_;
   std::string fifo_;
@@ -117,6 +128,91 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end when closed";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+// The monitor with levels that the first reading already exceeds, and the
+// Level 2 alarm repeated at every sample.
+class AlarmingMonitorOnDesktop : public MonitorOnDesktop {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = home_.path() / "config" / "thermeon";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "alarm.ini") << "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+                                        "[Settings]\nContinuous=1\nInterrupt Level 2=1\n";
+    MonitorOnDesktop::SetUp();
+  }
+
+  QString WindowState(unsigned long window) const {
+    return QString::fromUtf8(
+        desktop_.Run("xprop", {"-id", QString::number(window), "WM_STATE", "_NET_WM_STATE"}));
+  }
+};
+
+TEST_F(AlarmingMonitorOnDesktop, AnAlarmLeavesTheMinimisedWindowMinimisedAndAsksForAttention) {
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+  QDeadlineTimer minimised(kWaitMs);
+  while (!WindowState(window).contains("window state: Iconic") && !minimised.hasExpired()) {
+    QThread::msleep(50);
+  }
+  ASSERT_TRUE(WindowState(window).contains("window state: Iconic")) << "could not minimise";
+
+  Feed(500);  // 77 °F, above Level 2: at every poll the alarm brings the window forward
+  QDeadlineTimer deadline(kWaitMs);
+  while (!WindowState(window).contains("_NET_WM_STATE_DEMANDS_ATTENTION") &&
+         !deadline.hasExpired()) {
+    QThread::msleep(100);
+  }
+  EXPECT_TRUE(WindowState(window).contains("_NET_WM_STATE_DEMANDS_ATTENTION"))
+      << WindowState(window).toStdString();
+  QThread::msleep(1000);  // ten more alarms
+  EXPECT_TRUE(WindowState(window).contains("window state: Iconic"))
+      << "the alarm restored the window: " << WindowState(window).toStdString();
+}
+
+// Wave cues back to back (Continuous, the reading above Level 2), each
+// holding the monitor for 0.92 s; another window covers the monitor and
+// goes away in the middle of a cue.
+class CueingMonitorOnDesktop : public MonitorOnDesktop {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path dir = home_.path() / "config" / "thermeon";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "alarm.ini") << "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+                                        "[Settings]\nWave=1\nContinuous=1\nInterrupt Level 2=0\n";
+    sound_ = "recording";  // holds the monitor for each cue's length, silently
+    MonitorOnDesktop::SetUp();
+  }
+};
+
+TEST_F(CueingMonitorOnDesktop, AWindowUncoveredDuringACueShowsItsReadoutAtOnce) {
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  desktop_.Run("xdotool", {"windowmove", "--sync", QString::number(window), "0", "0"});
+  Feed(500);  // 77 °F: the Level 2 cue from now on, one after another
+  QImage shot;
+  ASSERT_TRUE(WaitForReadout({0, 7, 7}, &shot).has_value());
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QProcess cover;
+    cover.setProcessEnvironment(desktop_.Environment());
+    cover.start("xmessage", {"-geometry", "400x300+0+0", "-bg", "red", "covering the monitor"});
+    ASSERT_TRUE(cover.waitForStarted(kWaitMs));
+    QDeadlineTimer deadline(kWaitMs);
+    while (FindReadout(desktop_.Screenshot(), {0, 7, 7}) && !deadline.hasExpired()) {
+      QThread::msleep(50);
+    }
+    ASSERT_FALSE(FindReadout(desktop_.Screenshot(), {0, 7, 7})) << "the cover never came up";
+    cover.kill();
+    cover.waitForFinished(kWaitMs);
+    // Well within a cue: a monitor that waited for the cue's end to repaint
+    // would still show what covered it.
+    QThread::msleep(150);
+    EXPECT_TRUE(FindReadout(desktop_.Screenshot(), {0, 7, 7}))
+        << "the uncovered window did not show its readout";
+  }
 }
 
 }  // namespace

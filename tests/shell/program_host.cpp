@@ -1,16 +1,22 @@
 #include "shell/program_host.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 
 #include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "shell/dialog_driver.h"
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
+#include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/application.h"
+#include "win16/user/message_queue.h"
 #include "win16/user/user_test.h"
 
 namespace {
@@ -18,6 +24,8 @@ namespace {
 // Posted behind the messages a test waits for: when it comes out of the
 // queue, everything before it has been handled.
 constexpr UINT kDrainMarker = WM_USER + 0x2F0;
+// A thread timer that ends a wait which would otherwise never end.
+constexpr UINT kCheckPeriodMs = 20;
 
 }  // namespace
 
@@ -38,18 +46,60 @@ HINSTANCE ProgramHost::Instance() {
   return instance;
 }
 
-ProgramHost::ProgramHost() {
+ProgramHost::ProgramHost(const std::string& joystick) {
   Instance();
   ResetMonitorState();
-  win16::ScriptedJoystickInstall();
+  if (const char* previous = std::getenv("THERMEON_JOYSTICK")) {
+    had_joystick_ = true;
+    previous_joystick_ = previous;
+  }
+  setenv("THERMEON_JOYSTICK", joystick.c_str(), 1);
+  win16::ScriptedJoystickReset();
   win16::StartSoundRecording(win16::RecordingPace::kInstant);
+  win16::test::OnDialogShown([this](const win16::test::DialogFacts& facts) {
+    if (act_) act_(facts);
+    // Whatever the test left open closes, so a failed test cannot hang.
+    if (act_ == nullptr && facts.template_name != "#125") dialogs::Key(facts.hdlg, Qt::Key_Escape);
+    if (act_ != nullptr && dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Escape);
+    if (dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+}
+
+void ProgramHost::OnDialog(std::function<void(const win16::test::DialogFacts&)> act) {
+  act_ = std::move(act);
+}
+
+bool ProgramHost::MenuKeys(int popup_key, int item_key) {
+  QWidget* frame = nullptr;
+  const std::string title = win16::test::DescribeWindow(hwnd_).title;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle().toStdString() == title) frame = w;
+  }
+  if (frame == nullptr || frame->windowHandle() == nullptr) return false;
+  frame->activateWindow();
+  if (!QTest::qWaitForWindowActive(frame)) return false;
+  QTest::keyClick(frame->windowHandle(), static_cast<Qt::Key>(popup_key), Qt::AltModifier);
+  QMenu* popup = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) popup = menu;
+  }
+  if (popup == nullptr) return false;
+  QTest::keyClick(popup, static_cast<Qt::Key>(item_key));
+  Drain();
+  return true;
 }
 
 ProgramHost::~ProgramHost() {
   if (!stopped_) Stop();
   win16::StopSoundRecording();
-  win16::ScriptedJoystickUninstall();
+  win16::ScriptedJoystickReset();
+  if (had_joystick_) {
+    setenv("THERMEON_JOYSTICK", previous_joystick_.c_str(), 1);
+  } else {
+    unsetenv("THERMEON_JOYSTICK");
+  }
   win16::test::OnMessageBoxShown(nullptr);
+  win16::test::OnDialogShown(nullptr);
 }
 
 bool ProgramHost::Start() {
@@ -60,18 +110,59 @@ bool ProgramHost::Start() {
   return true;
 }
 
-void ProgramHost::Sample(WORD x) {
+bool ProgramHost::Sample(WORD x) {
   win16::ScriptedJoystickQueue(x);
-  win16::ScriptedJoystickPoll();
+  bool handled = false;
+  const bool came = Pump(
+      [&](const MSG& msg) {
+        // hWndMain: the window may still be inside its creation.
+        handled = handled ||
+                  (msg.hwnd == hWndMain && msg.message == MM_JOY1MOVE && LOWORD(msg.lParam) == x);
+      },
+      [&] { return handled; }, std::chrono::seconds(5));
   Drain();
+  return came;
+}
+
+void ProgramHost::RunFor(std::chrono::milliseconds time) {
+  RunUntil([] { return false; }, time);
+}
+
+bool ProgramHost::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  return Pump([](const MSG&) {}, done, patience);
+}
+
+bool ProgramHost::Pump(const std::function<void(const MSG&)>& seen,
+                       const std::function<bool()>& done, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  // Wakes the loop now and then, so the deadline is seen however quiet it is.
+  const UINT timer = SetTimer(nullptr, 0, kCheckPeriodMs, nullptr);
+  bool finished = done();
+  MSG msg;
+  while (!finished && std::chrono::steady_clock::now() < deadline) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for Stop's loop
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    seen(msg);
+    finished = done();
+  }
+  KillTimer(nullptr, timer);
+  return finished;
 }
 
 void ProgramHost::Drain() {
-  if (hwnd_ == nullptr || !IsWindow(hwnd_)) return;
-  PostMessage(hwnd_, kDrainMarker, 0, 0);
+  // Inside window creation (the welcome notice) the window exists already.
+  const HWND hwnd = hwnd_ != nullptr ? hwnd_ : hWndMain;
+  if (hwnd == nullptr || !IsWindow(hwnd)) return;
+  PostMessage(hwnd, kDrainMarker, 0, 0);
   MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0)) {
-    if (msg.hwnd == hwnd_ && msg.message == kDrainMarker) break;
+  // A dialog's loop inside one of these messages may take the marker
+  // itself; then everything before it has been handled all the same.
+  while (win16::PendingMessageCount(hwnd, kDrainMarker) > 0 && GetMessage(&msg, nullptr, 0, 0)) {
+    if (msg.hwnd == hwnd && msg.message == kDrainMarker) break;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -4,16 +4,20 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 #include <functional>
+#include <string>
 
+#include "win16/user/dialog_test.h"
 #include "win16/user/user_test.h"
 #include "win16/windows.h"
 
 class ProgramHost {
  public:
   // Puts the monitor state back to its start values and takes the scripted
-  // joystick and the recording sound driver.
-  ProgramHost();
+  // joystick (unless `joystick` names another one for THERMEON_JOYSTICK) and
+  // the recording sound driver.
+  explicit ProgramHost(const std::string& joystick = "scripted");
   // Destroys the window if the test left it, and releases the cues.
   ~ProgramHost();
   ProgramHost(const ProgramHost&) = delete;
@@ -26,10 +30,25 @@ class ProgramHost {
   bool Start();
   HWND Window() const { return hwnd_; }
 
-  // One poll of the scripted joystick at X position `x`, handled to the end.
-  void Sample(WORD x);
+  // Has the scripted joystick report X position `x` and runs the program
+  // until a sample carrying it has been handled; false if none came.
+  bool Sample(WORD x);
   // Handles every message posted so far, and Qt's events with them.
   void Drain();
+  // Runs the program's loop for `time`, as WinMain's would.
+  void RunFor(std::chrono::milliseconds time);
+  // Runs the program's loop until `done` holds (checked after every
+  // message) or `patience` has passed; gives the last check.
+  bool RunUntil(const std::function<bool()>& done,
+                std::chrono::milliseconds patience = std::chrono::seconds(5));
+  // Runs `act` inside each dialog's loop once it is shown, until replaced.
+  // Without one, the welcome notice is answered with Enter and any other
+  // dialog with Escape (then Enter, for a notice that ignores Escape).
+  void OnDialog(std::function<void(const win16::test::DialogFacts&)> act);
+  // Chooses a menu command with the keyboard: Alt and the popup's mnemonic,
+  // then the item's mnemonic (Qt key codes), as the desktop delivers keys.
+  // Whatever the command opens runs inside; false when no popup opened.
+  bool MenuKeys(int popup_key, int item_key);
   // Has the whole window redrawn, as when the desktop uncovers it.
   void Uncover();
   // Destroys the window and runs the queue until the quit message; gives
@@ -40,8 +59,15 @@ class ProgramHost {
   QImage Surface() const;
 
  private:
+  // The loop, showing each message to `seen` once it has been handled.
+  bool Pump(const std::function<void(const MSG&)>& seen, const std::function<bool()>& done,
+            std::chrono::milliseconds patience);
+
   HWND hwnd_ = nullptr;
   bool stopped_ = true;
+  std::string previous_joystick_;
+  bool had_joystick_ = false;
+  std::function<void(const win16::test::DialogFacts&)> act_;
 };
 
 // The joystick X position that carries a port reading: the middle of that

@@ -16,10 +16,12 @@
 #include "display/art_files.h"
 #include "display/panel.h"
 #include "platform/cues.h"
+#include "shell/dialog_driver.h"
 #include "shell/program_host.h"
 #include "shell/thermeon.h"
 #include "win16/gdi/gdi_test.h"
 #include "win16/kernel/module.h"
+#include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/application.h"
@@ -79,7 +81,7 @@ TEST(Startup, CapturesAndLoadsBeforeShowingAndLoadsCuesAfter) {
   EXPECT_NE(lpSound4, nullptr);
 
   // The stored settings count from the first sample on: 77 is above Level 1.
-  host.Sample(PositionFor(500));
+  ASSERT_TRUE(host.Sample(PositionFor(500)));
   const auto sounds = win16::TakeRecordedSounds();
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].role, win16::SoundRole::kWave) << "cue 1, as the settings ask for wave cues";
@@ -99,6 +101,8 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
     notices.push_back(seen);
     bitmaps_at_notice = LiveBitmaps() - bitmaps_before;
     level1_at_notice = Level1;
+    // The beep plays on its own; one started before the notice ends soon.
+    win16::WaitForRecordedSounds(1, std::chrono::seconds(2));
     beeps_at_notice = win16::TakeRecordedSounds().size();
     visible_at_notice = win16::test::DescribeWindow(seen.owner).visible;
   });
@@ -119,11 +123,9 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
   EXPECT_EQ(Level1, 60);
 
   // No sample ever arrives: the readout stays dim and the state untouched.
-  for (int i = 0; i < 5; ++i) {
-    win16::ScriptedJoystickQueue(PositionFor(500));
-    EXPECT_FALSE(win16::ScriptedJoystickPoll());
-    host.Drain();
-  }
+  win16::ScriptedJoystickQueue(PositionFor(500));
+  host.RunFor(5 * win16::kShortestJoyPeriod);
+  EXPECT_FALSE(win16::ScriptedJoystickCaptured());
   host.Uncover();
   EXPECT_EQ(host.Surface().convertToFormat(QImage::Format_RGB32), art::PanelAsShown());
   EXPECT_EQ(Temperature, 1);
@@ -135,7 +137,7 @@ TEST(Shutdown, ReleasesEveryBitmapTheContextAndTheJoystick) {
   const win16::test::GdiUsage before = win16::test::GetGdiUsage();
   ProgramHost host;
   ASSERT_TRUE(host.Start());
-  host.Sample(PositionFor(500));  // leaves a glyph selected in the memory context
+  ASSERT_TRUE(host.Sample(PositionFor(500)));  // leaves a glyph selected in the memory context
   const win16::test::GdiUsage running = win16::test::GetGdiUsage();
   EXPECT_EQ(running.bitmaps, before.bitmaps + 12);
   EXPECT_EQ(running.memory_dcs, before.memory_dcs + 1);
@@ -172,19 +174,25 @@ namespace {
 TEST(WinMainEntry, RunsUntilClosedFromTheSystemMenuAndReleasesEverything) {
   // No ProgramHost here: WinMain registers the class itself.
   win16::EnsureApplication();
-  win16::ScriptedJoystickInstall();
+  setenv("THERMEON_JOYSTICK", "scripted", 1);
+  win16::ScriptedJoystickReset();
   win16::StartSoundRecording(win16::RecordingPace::kInstant);
   const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
   const int bitmaps_before = LiveBitmaps();
   bool was_running = false;
-  QTimer::singleShot(0, [&] {
-    was_running = hWndMain != nullptr && win16::ScriptedJoystickCaptured();
-    win16::ScriptedJoystickQueue(PositionFor(50));
-    win16::ScriptedJoystickPoll();
-    // Closing waits behind the sample, as a user's click would.
-    PostMessage(hWndMain, WM_SYSCOMMAND, SC_CLOSE, 0);
+  // Once the welcome notice is answered, the monitor runs in WinMain's loop.
+  win16::test::OnDialogShown([&](const win16::test::DialogFacts& welcome) {
+    dialogs::Key(welcome.hdlg, Qt::Key_Return);
+    QTimer::singleShot(0, [&] {
+      was_running = hWndMain != nullptr && win16::ScriptedJoystickCaptured();
+      win16::ScriptedJoystickQueue(PositionFor(50));
+      // The user closes the window a few polls later, as a click would.
+      QTimer::singleShot(5 * win16::kShortestJoyPeriod,
+                         [&] { PostMessage(hWndMain, WM_SYSCOMMAND, SC_CLOSE, 0); });
+    });
   });
   const int code = WinMain(instance, nullptr, nullptr, SW_SHOWNORMAL);
+  win16::test::OnDialogShown(nullptr);
   EXPECT_TRUE(was_running);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(Temperature, 185) << "the sample was handled before the window closed";
@@ -193,7 +201,8 @@ TEST(WinMainEntry, RunsUntilClosedFromTheSystemMenuAndReleasesEverything) {
   EXPECT_EQ(LiveBitmaps(), bitmaps_before);
   EXPECT_EQ(lpSound1, nullptr) << "the cues are released after the loop";
   win16::StopSoundRecording();
-  win16::ScriptedJoystickUninstall();
+  win16::ScriptedJoystickReset();
+  unsetenv("THERMEON_JOYSTICK");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Entry point of every test binary: gives each run private settings and
-// runtime folders and the offscreen Qt platform before any test starts.
+// runtime folders, the offscreen Qt platform and no session bus before any
+// test starts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", runtime_dir.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", config_dir.path().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // No notification reaches the caller's desktop; tests that want a session
+  // bus start their own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return RUN_ALL_TESTS();
 }

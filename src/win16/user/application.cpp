@@ -11,6 +11,8 @@
 
 #include "win16/user/scale_factor.h"
 
+#include "win16/user/desktop_session.h"
+
 namespace win16 {
 
 namespace {
@@ -40,6 +42,11 @@ void EnsureApplication() {
   // The program ends when its loop sees WM_QUIT, never because Qt saw its
   // last window go.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own event dispatcher costs less per wake-up than GLib's, and the
+  // monitor wakes ten times a second; nothing here needs a GLib main loop.
+  // Whoever sets QT_NO_GLIB themselves keeps their choice.
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  PrepareDesktopSession();
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);

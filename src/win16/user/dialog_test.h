@@ -59,6 +59,7 @@ struct DialogFacts {
   bool visible = false;
   bool active = false;   // the desktop's active window
   bool enabled = false;  // false while a dialog it owns is open
+  bool ended = false;    // EndDialog called; it goes once its loop gets control back
   bool system_menu = false;
   bool close_box = false;
   std::vector<DialogControlFacts> controls;  // template order

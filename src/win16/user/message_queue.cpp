@@ -1,5 +1,6 @@
 // Implements PostMessage, PostQuitMessage, GetMessage, TranslateMessage,
-// DispatchMessage and win16::PendingMessageCount, and the modal loop.
+// DispatchMessage, win16::PendingMessageCount and win16::PostLatestMessage,
+// and the modal loop.
 //
 // Between messages Qt's own events are processed, so widgets paint and Qt
 // timers fire; while there is nothing to take, the GUI thread sleeps in Qt's
@@ -37,12 +38,21 @@ enum class Got { kMessage, kQuit, kStopped, kClosing };
 Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
+  // Qt's events have just been processed when the wait below returns, and
+  // the wait processes them first when there is nothing to take: a turn of
+  // them here is needed only between messages that are already waiting.
+  // Each turn costs a few system calls, and the monitor wakes ten times a
+  // second.
+  bool just_waited = false;
   for (;;) {
     ShowChangedSurfaces();
     // Frames of destroyed windows go once no window procedure runs, so none
     // is deleted while one of its own events is still being handled.
     if (DispatchDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!just_waited && queue.HasWaiting(filter)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    just_waited = false;
     if (stop != nullptr && *stop) return Got::kStopped;
     if (CloseRequested()) {
       // A signal asked to close: modal loops end first, then the program's
@@ -61,6 +71,7 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
     if (queue.ArmWakeUp(dispatcher, filter)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       queue.DisarmWakeUp();
+      just_waited = true;
     }
   }
 }
@@ -68,6 +79,10 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
 }  // namespace
 
 int PendingMessageCount(HWND hwnd, UINT msg) { return PostedQueue::Instance().Count(hwnd, msg); }
+
+void PostLatestMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) {
+  PostedQueue::Instance().PostLatest(MSG{hwnd, msg, wParam, lParam, TickCount(), {0, 0}}, cap);
+}
 
 bool RunModalLoop(const bool& done) {
   MSG msg;

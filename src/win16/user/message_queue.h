@@ -10,4 +10,11 @@ namespace win16 {
 // Thread-safe; cheap enough to call before every post.
 int PendingMessageCount(HWND hwnd, UINT msg);
 
+// Posts `msg` for `hwnd` unless `cap` of them wait already, and gives those
+// that wait the new wParam, lParam and time: whichever is handled next
+// carries the latest, never a stale one. One lock and one pass over the
+// queue, and no wake-up when the poster is the thread that takes the
+// messages.
+void PostLatestMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap);
+
 }  // namespace win16

@@ -18,8 +18,7 @@ PostedQueue& PostedQueue::Instance() {
   return queue;
 }
 
-bool PostedQueue::Post(const MSG& msg) {
-  std::lock_guard lock(mutex_);
+bool PostedQueue::AppendLocked(const MSG& msg) {
   if (size_ == kCapacity) return false;
   if (msg.hwnd != nullptr &&
       std::find(live_windows_.begin(), live_windows_.end(), msg.hwnd) == live_windows_.end()) {
@@ -27,7 +26,33 @@ bool PostedQueue::Post(const MSG& msg) {
   }
   ring_[(head_ + size_) % kCapacity] = msg;
   ++size_;
-  if (waiting_ != nullptr) waiting_->wakeUp();
+  return true;
+}
+
+void PostedQueue::WakeLocked() {
+  if (waiting_ != nullptr && waiting_thread_ != std::this_thread::get_id()) waiting_->wakeUp();
+}
+
+bool PostedQueue::Post(const MSG& msg) {
+  std::lock_guard lock(mutex_);
+  if (!AppendLocked(msg)) return false;
+  WakeLocked();
+  return true;
+}
+
+bool PostedQueue::PostLatest(const MSG& msg, int cap) {
+  std::lock_guard lock(mutex_);
+  int pending = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    MSG& waiting = ring_[(head_ + i) % kCapacity];
+    if (waiting.hwnd != msg.hwnd || waiting.message != msg.message) continue;
+    waiting.wParam = msg.wParam;
+    waiting.lParam = msg.lParam;
+    waiting.time = msg.time;
+    ++pending;
+  }
+  if (pending < cap && !AppendLocked(msg)) return pending > 0;
+  WakeLocked();
   return true;
 }
 
@@ -60,7 +85,7 @@ void PostedQueue::RequestQuit(int code) {
   std::lock_guard lock(mutex_);
   quit_requested_ = true;
   quit_code_ = code;
-  if (waiting_ != nullptr) waiting_->wakeUp();
+  WakeLocked();
 }
 
 bool PostedQueue::TakeQuit(const MessageFilter& filter, int* code) {
@@ -90,16 +115,23 @@ bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
   return false;
 }
 
+bool PostedQueue::HasWaiting(const MessageFilter& filter) const {
+  std::lock_guard lock(mutex_);
+  return HasMatchLocked(filter);
+}
+
 bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher, const MessageFilter& filter) {
   std::lock_guard lock(mutex_);
   if (HasMatchLocked(filter)) return false;
   waiting_ = dispatcher;
+  waiting_thread_ = std::this_thread::get_id();
   return true;
 }
 
 void PostedQueue::DisarmWakeUp() {
   std::lock_guard lock(mutex_);
   waiting_ = nullptr;
+  waiting_thread_ = std::thread::id();
 }
 
 }  // namespace win16

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "win16/user/user.h"
@@ -37,9 +38,15 @@ class PostedQueue {
   // Appends `msg`; false when the queue is full or msg.hwnd is neither null
   // nor a live window.
   bool Post(const MSG& msg);
+  // Gives every waiting message of `msg`'s window and kind its wParam,
+  // lParam and time, and appends `msg` too unless `cap` of them wait. False
+  // when it reached no message (full queue, dead window).
+  bool PostLatest(const MSG& msg, int cap);
   // Removes the oldest message the filter admits into `out`.
   bool Take(const MessageFilter& filter, MSG* out);
   int Count(HWND hwnd, UINT message) const;
+  // True when the filter admits a waiting message or the quit request.
+  bool HasWaiting(const MessageFilter& filter) const;
 
   void RequestQuit(int code);
   // Takes the quit request, if any, when the filter admits WM_QUIT.
@@ -58,6 +65,8 @@ class PostedQueue {
  private:
   PostedQueue() = default;
   bool HasMatchLocked(const MessageFilter& filter) const;
+  bool AppendLocked(const MSG& msg);
+  void WakeLocked();
   const MSG& At(std::size_t i) const { return ring_[(head_ + i) % kCapacity]; }
 
   mutable std::mutex mutex_;
@@ -68,6 +77,9 @@ class PostedQueue {
   int quit_code_ = 0;
   std::vector<HWND> live_windows_;
   QAbstractEventDispatcher* waiting_ = nullptr;
+  // The thread blocked in GetMessage; its own posts need no wake-up, as it
+  // looks at the queue before it sleeps again.
+  std::thread::id waiting_thread_;
 };
 
 }  // namespace win16

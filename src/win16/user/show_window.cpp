@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "win16/user/attention_followup.h"
 #include "win16/user/dialog.h"
 #include "win16/user/user_watch.h"
 #include "win16/user/window.h"
@@ -50,18 +51,26 @@ HWND SetActiveWindow(HWND hwnd) {
   if (window == nullptr) return nullptr;
   const HWND previous = win16::ActiveHandle();
   QWidget* frame = window->frame;
-  if (frame->isMinimized()) frame->showNormal();
-  frame->raise();
-  frame->activateWindow();
-  // A dialog the window owns stays above it and keeps the activation, as
-  // the window takes no input while the dialog is open.
-  QWidget* dialog = win16::BringOwnedDialogsForward(hwnd);
-  // Desktops that prevent focus stealing may refuse; the window then asks for
-  // the user's attention (the urgency hint), so an alarm is never lost. Qt
-  // takes the request back by itself once the window is active.
-  if (!(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
+  // As on the original platform a minimised window stays minimised: the
+  // user put it away, and an alarm repeated at every sample must not keep
+  // undoing that. Activating it would have the desktop restore it.
+  const bool minimized = frame->isMinimized();
+  QWidget* dialog = nullptr;
+  if (!minimized) {
+    frame->raise();
+    frame->activateWindow();
+    // A dialog the window owns stays above it and keeps the activation, as
+    // the window takes no input while the dialog is open.
+    dialog = win16::BringOwnedDialogsForward(hwnd);
+  }
+  // Desktops that prevent focus stealing may refuse, and a minimised window
+  // is not made active; the window then asks for the user's attention (the
+  // urgency hint), so an alarm is never lost. Qt takes the request back by
+  // itself once the window is active.
+  if (minimized || !(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
     QApplication::alert(frame);
     if (auto* watcher = win16::CurrentUserWatcher()) watcher->AttentionRequested(hwnd);
   }
+  win16::FollowAttentionRequest(hwnd, frame, dialog != nullptr ? dialog : frame);
   return previous;
 }

@@ -1,9 +1,15 @@
 // Implements SetTimer and KillTimer over Qt timers: a Qt timer only marks
 // its timer due, and GetMessage turns that into WM_TIMER.
+//
+// Setting a timer again, as a program does to put off a timeout at every
+// sample, only moves its due time: the Qt timer keeps running and, should it
+// fire before the new due time, is armed again for the rest. So a restart
+// costs no call into Qt and no allocation.
 #include "win16/user/timers.h"
 
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,12 +24,35 @@ namespace {
 // The original platform's timers ticked no faster than this.
 constexpr UINT kShortestPeriodMs = 10;
 
+using Clock = std::chrono::steady_clock;
+
 struct Timer {
   HWND hwnd = nullptr;
   UINT id = 0;
   TIMERPROC proc = nullptr;
   bool due = false;
-  QTimer qt;
+  std::chrono::milliseconds period{0};
+  Clock::time_point next_due;   // when the timer is next due
+  Clock::time_point armed_for;  // when the Qt timer fires next
+  QTimer qt;                    // single-shot, armed again each time
+
+  void Arm(Clock::time_point now, Clock::duration wait) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    qt.start(static_cast<int>(std::clamp<int64_t>(ms.count(), 0, INT32_MAX)));
+    armed_for = now + ms;
+  }
+
+  void Fired() {
+    const Clock::time_point now = Clock::now();
+    if (now < next_due) {
+      Arm(now, next_due - now);  // set again since it was armed
+      return;
+    }
+    due = true;
+    // After a stall the timer comes a period later, never as a burst.
+    next_due = now + period;
+    Arm(now, period);
+  }
 };
 
 // Never destroyed: Qt timers must not outlive the event dispatcher at exit.
@@ -86,13 +115,21 @@ UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
     t->hwnd = hwnd;
     t->id = id;
     timer = t.get();
-    QObject::connect(&timer->qt, &QTimer::timeout, [timer] { timer->due = true; });
+    timer->qt.setSingleShot(true);
+    // Precise: a coarse Qt timer may come early, which would only cost a
+    // second wake-up to arm it for the rest.
+    timer->qt.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer->qt, &QTimer::timeout, [timer] { timer->Fired(); });
     win16::Timers().push_back(std::move(t));
   }
   // Setting an existing timer again restarts it with the new period.
   timer->proc = lpTimerFunc;
   timer->due = false;
-  timer->qt.start(static_cast<int>(std::clamp<UINT>(uElapse, win16::kShortestPeriodMs, INT32_MAX)));
+  timer->period =
+      std::chrono::milliseconds(std::clamp<UINT>(uElapse, win16::kShortestPeriodMs, INT32_MAX));
+  const auto now = win16::Clock::now();
+  timer->next_due = now + timer->period;
+  if (!timer->qt.isActive() || timer->armed_for > timer->next_due) timer->Arm(now, timer->period);
   // With a window the timer is known by the caller's id; the result only has
   // to be nonzero.
   return hwnd != nullptr ? (id != 0 ? id : 1) : id;

@@ -56,6 +56,7 @@ WindowFacts DescribeWindow(HWND hwnd) {
   const Qt::WindowFlags flags = frame->windowFlags();
   facts.visible = frame->isVisible();
   facts.active = frame->isActiveWindow();
+  facts.minimized = frame->isMinimized();
   facts.title = frame->windowTitle().toStdString();
   facts.client_width = window->client->width();
   facts.client_height = window->client->height();
@@ -64,6 +65,13 @@ WindowFacts DescribeWindow(HWND hwnd) {
   facts.fixed_size = frame->minimumSize() == frame->maximumSize();
   facts.has_icon = !frame->windowIcon().isNull();
   return facts;
+}
+
+bool MinimizeWindow(HWND hwnd) {
+  Window* window = LiveWindow(hwnd);
+  if (window == nullptr) return false;
+  window->frame->showMinimized();
+  return true;
 }
 
 bool CloseFromSystemMenu(HWND hwnd) {

@@ -32,6 +32,7 @@ RECT LastRepaint(HWND hwnd);
 struct WindowFacts {
   bool visible = false;
   bool active = false;
+  bool minimized = false;
   std::string title;
   int client_width = 0;
   int client_height = 0;
@@ -41,6 +42,10 @@ struct WindowFacts {
   bool has_icon = false;
 };
 WindowFacts DescribeWindow(HWND hwnd);
+
+// Minimises the window as the user would with its minimise box; false if
+// there is no such window.
+bool MinimizeWindow(HWND hwnd);
 
 // Chooses Close on the window's system menu (the frame's close button), as
 // the user would; false if there is no such window.

@@ -13,6 +13,7 @@
 #include "win16/gdi/window_surface.h"
 #include "win16/user/application.h"
 #include "win16/user/icons.h"
+#include "win16/user/menu_bar.h"
 #include "win16/user/posted_queue.h"
 #include "win16/user/screen_update.h"
 #include "win16/user/timers.h"
@@ -50,6 +51,7 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
   window.frame = new FrameWidget(window.handle, window.style);
   window.client = new ClientWidget(window.handle, client.width, client.height, window.frame);
   window.frame->setCentralWidget(window.client);
+  if (has_menu) AttachClassMenu(window);
   window.frame->layout()->activate();  // fixes the frame's size now, not at the first show
   window.frame->setWindowTitle(QString::fromUtf8(window.title.c_str()));
   if (window.window_class->hIcon != nullptr) {
@@ -126,6 +128,10 @@ void ShowChangedSurfaces() {
 
 void ShowChangedSurfacesNow() {
   ShowEachChangedSurface([](auto& client, const QRect& rect) { client.ShowChangedNow(rect); });
+}
+
+void AskHeldRepaints() {
+  for (auto& [hwnd, window] : Windows()) window->client->AskHeldRepaint();
 }
 
 }  // namespace win16

@@ -49,6 +49,13 @@ int DispatchDepth();
 // the loop before it processes Qt's events (see also screen_update.h).
 void ShowChangedSurfaces();
 
+// True while a service holds the GUI thread (HoldThreadWhile): nothing may
+// reach a window procedure.
+bool ThreadHeld();
+// Has every window paint, itself, what the desktop asked of it while the
+// thread was held.
+void AskHeldRepaints();
+
 // The live window whose frame is this top-level widget, or null.
 Window* WindowOfFrame(const void* frame);
 

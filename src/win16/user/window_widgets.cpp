@@ -50,10 +50,18 @@ QImage ClientWidget::RenderSurface() {
   return image;
 }
 
+void ClientWidget::AskHeldRepaint() {
+  if (held_.isEmpty()) return;
+  update(held_);
+  held_ = QRegion();
+}
+
 void ClientWidget::paintEvent(QPaintEvent* event) {
   const QRegion needed = event->region().subtracted(requested_);
   requested_ -= event->region();
-  if (!needed.isEmpty()) {
+  if (ThreadHeld()) {
+    held_ += needed;  // the surface shows it now, the window paints it later
+  } else if (!needed.isEmpty()) {
     // The device context cannot travel in a 16-bit wParam here; nothing
     // reads it (GetDC gives one).
     SendMessage(hwnd_, WM_ERASEBKGND, 0, 0);

@@ -29,12 +29,17 @@ class ClientWidget : public QWidget {
 
   QRect last_repaint() const { return last_repaint_; }
 
+  // Asks for the window's own painting of what the desktop uncovered while
+  // the thread was held (shown from the surface until then).
+  void AskHeldRepaint();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   HWND hwnd_;
   QRegion requested_;  // asked for by ShowChanged and not painted yet
+  QRegion held_;       // uncovered while the thread was held
   QRect last_repaint_;
 };
 

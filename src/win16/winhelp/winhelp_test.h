@@ -19,4 +19,17 @@ struct HelpRequest {
 // is kept when no observer is set.
 void ObserveHelpRequests(std::function<void(const HelpRequest&)> observer);
 
+// Starts the viewer program at `path` instead of the one beside the
+// executable; empty to go back to that one.
+void UseHelpViewer(std::string path);
+
+// The process id of the viewer the next request would go to; 0 when there
+// is none (never started, told to quit, or gone).
+int HelpViewerProcess();
+
+// Asks the running viewer what it shows and waits up to `timeout_ms` for
+// its one-line answer, e.g. "window=1 active=1 topic=5 owner=... notice=none
+// back=0 title=..."; empty when no viewer answers.
+std::string DescribeHelpViewer(int timeout_ms);
+
 }  // namespace win16::test

@@ -1,18 +1,19 @@
-// The capture's poll loop against a recording poster: what it posts, how it
-// keeps the backlog short, and how it stops.
+// The capture's polls against a recording poster: what it posts, when it
+// polls, and that it stops.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <atomic>
-#include <mutex>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "support/temp_dir.h"
 #include "win16/joystick/joystick_test_support.h"
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/linux_js/linux_js_driver.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/user/application.h"
 
 namespace {
 
@@ -29,40 +30,28 @@ struct Posted {
   LPARAM lParam;
 };
 
-// Keeps what was posted; a message counts as pending until Take() removes it,
-// as the window would by getting it from the queue.
+// Keeps every post the capture makes, with the cap it asked for.
 class RecordingPoster : public win16::JoyMessagePoster {
  public:
-  int PendingCount(HWND hwnd, UINT msg) override {
-    std::lock_guard lock(mutex_);
-    int pending = 0;
-    for (size_t i = taken_; i < posted_.size(); ++i) {
-      if (posted_[i].hwnd == hwnd && posted_[i].msg == msg) ++pending;
-    }
-    return pending;
-  }
-  void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    std::lock_guard lock(mutex_);
+  void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) override {
     posted_.push_back({hwnd, msg, wParam, lParam});
+    caps_.push_back(cap);
   }
   std::vector<Posted> Take() {
-    std::lock_guard lock(mutex_);
     std::vector<Posted> fresh(posted_.begin() + static_cast<long>(taken_), posted_.end());
     taken_ = posted_.size();
     return fresh;
   }
-  size_t TotalPosted() {
-    std::lock_guard lock(mutex_);
-    return posted_.size();
-  }
+  size_t TotalPosted() const { return posted_.size(); }
+  const std::vector<int>& caps() const { return caps_; }
 
  private:
-  std::mutex mutex_;
   std::vector<Posted> posted_;
+  std::vector<int> caps_;
   size_t taken_ = 0;
 };
 
-// Always at the same place, polled by the capture's own thread.
+// Always at the same place.
 class SteadyDriver : public win16::JoystickDriver {
  public:
   bool Open(std::string*) override { return true; }
@@ -70,22 +59,29 @@ class SteadyDriver : public win16::JoystickDriver {
     ++polls;
     return JoyPosition{1000, 2000, 0};
   }
-  std::atomic<int> polls{0};
+  int polls = 0;
 };
+
+// Runs the Qt events of this thread, where the capture's timer lives, for
+// `time`.
+void RunEventsFor(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 class ScriptedCapture : public testing::Test {
  protected:
-  void SetUp() override { win16::ScriptedJoystickUninstall(); }
-  void TearDown() override { win16::ScriptedJoystickUninstall(); }
+  void SetUp() override { win16::ScriptedJoystickReset(); }
+  void TearDown() override { win16::ScriptedJoystickReset(); }
 
+  // A capture whose polls the test makes itself with PollOnce.
   std::unique_ptr<JoystickCapture> Capture(bool changed_only = false) {
     auto driver = win16::ScriptedJoystickCreate();
     std::string why;
     EXPECT_TRUE(driver->Open(&why)) << why;
-    auto capture = std::make_unique<JoystickCapture>(std::move(driver), poster_, TestWindow(),
-                                                     win16::kShortestJoyPeriod, changed_only);
-    capture->Start();
-    return capture;
+    return std::make_unique<JoystickCapture>(std::move(driver), poster_, TestWindow(),
+                                             win16::kShortestJoyPeriod, changed_only);
   }
 
   RecordingPoster poster_;
@@ -97,7 +93,7 @@ TEST_F(ScriptedCapture, PostsTheLatestPositionAtEveryPollChangedOrNot) {
   win16::ScriptedJoystickQueue(0x0040, 0x8000);
   for (int i = 0; i < 4; ++i) {
     EXPECT_TRUE(capture->PollOnce());
-    std::vector<Posted> posted = poster_.Take();  // the window keeps up
+    std::vector<Posted> posted = poster_.Take();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].hwnd, TestWindow());
     EXPECT_EQ(posted[0].msg, static_cast<UINT>(MM_JOY1MOVE));
@@ -109,27 +105,19 @@ TEST_F(ScriptedCapture, PostsTheLatestPositionAtEveryPollChangedOrNot) {
       EXPECT_EQ(HIWORD(posted[0].lParam), 0x8000) << "poll " << i;
     }
   }
+  // Every post keeps the backlog to the few the window may find waiting.
+  for (int cap : poster_.caps()) EXPECT_EQ(cap, win16::kMaxPendingJoyMoves);
 }
 
-TEST_F(ScriptedCapture, PostsNothingBeforeThereIsAPosition) {
+TEST_F(ScriptedCapture, PostsNothingWhileThereIsNoPosition) {
   auto capture = Capture();
   EXPECT_FALSE(capture->PollOnce());
-  EXPECT_EQ(poster_.TotalPosted(), 0u);
-}
-
-TEST_F(ScriptedCapture, KeepsOnlyAFewMessagesPending) {
-  auto capture = Capture();
   win16::ScriptedJoystickQueue(100);
-  // The window is busy (a long sound): nothing is taken from the queue.
-  for (int i = 0; i < 20; ++i) capture->PollOnce();
-  EXPECT_EQ(poster_.TotalPosted(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
-  // It catches up; the next poll posts again, with the latest position.
-  ASSERT_EQ(poster_.Take().size(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
-  win16::ScriptedJoystickQueue(200);
   EXPECT_TRUE(capture->PollOnce());
-  std::vector<Posted> posted = poster_.Take();
-  ASSERT_EQ(posted.size(), 1u);
-  EXPECT_EQ(LOWORD(posted[0].lParam), 200);
+  win16::ScriptedJoystickFallSilent();
+  EXPECT_FALSE(capture->PollOnce());
+  EXPECT_FALSE(capture->PollOnce());
+  EXPECT_EQ(poster_.TotalPosted(), 1u);
 }
 
 TEST_F(ScriptedCapture, ChangedOnlyPostsChanges) {
@@ -143,43 +131,26 @@ TEST_F(ScriptedCapture, ChangedOnlyPostsChanges) {
   EXPECT_EQ(seen, (std::vector<WORD>{100, 300, 100}));
 }
 
-TEST_F(ScriptedCapture, StartsNoThreadForATestDrivenDriver) {
-  auto capture = Capture();
-  win16::ScriptedJoystickQueue(100);
-  std::this_thread::sleep_for(5 * win16::kShortestJoyPeriod);
-  EXPECT_EQ(poster_.TotalPosted(), 0u);
-}
-
-TEST(JoystickCapture, PollsOnItsOwnThreadAndKeepsTheBacklogShort) {
-  RecordingPoster poster;
-  auto driver = std::make_unique<SteadyDriver>();
-  SteadyDriver* steady = driver.get();
-  JoystickCapture capture(std::move(driver), poster, TestWindow(), 10ms, false);
-  capture.Start();
-  auto deadline = std::chrono::steady_clock::now() + joytest::kPatience;
-  while (steady->polls < 10 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
-  }
-  EXPECT_GE(steady->polls, 10);
-  // Nobody takes the messages: the poll thread stops at the limit.
-  EXPECT_EQ(poster.TotalPosted(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
-  std::vector<Posted> posted = poster.Take();
-  ASSERT_FALSE(posted.empty());
-  EXPECT_EQ(posted[0].lParam, MAKELPARAM(1000, 2000));
-}
-
-TEST(JoystickCapture, StopsPromptlyWhateverThePeriod) {
+TEST(JoystickCapture, PollsAtItsPeriodOnTheLoopOfItsThreadUntilDestroyed) {
+  win16::EnsureApplication();
   RecordingPoster poster;
   auto driver = std::make_unique<SteadyDriver>();
   SteadyDriver* steady = driver.get();
   auto capture =
-      std::make_unique<JoystickCapture>(std::move(driver), poster, TestWindow(), 1h, false);
+      std::make_unique<JoystickCapture>(std::move(driver), poster, TestWindow(), 20ms, false);
+  EXPECT_EQ(steady->polls, 0) << "no poll before Start";
   capture->Start();
-  while (steady->polls == 0) std::this_thread::sleep_for(1ms);
-  auto before = std::chrono::steady_clock::now();
+  RunEventsFor(300ms);
+  // Fifteen periods: allow for a loaded machine, but not for a second timer.
+  EXPECT_GE(steady->polls, 5);
+  EXPECT_LE(steady->polls, 16);
+  EXPECT_EQ(poster.TotalPosted(), static_cast<size_t>(steady->polls));
+  ASSERT_FALSE(poster.Take().empty());
+
   capture.reset();
-  // The thread sleeps a whole hour between polls; release must wake it.
-  EXPECT_LT(std::chrono::steady_clock::now() - before, joytest::kPatience);
+  const size_t posted = poster.TotalPosted();
+  RunEventsFor(100ms);
+  EXPECT_EQ(poster.TotalPosted(), posted) << "a poll after the capture ended";
 }
 
 double ProcessCpuSeconds() {
@@ -195,6 +166,7 @@ TEST(JoystickCapture, AnAbsentWriterCostsNoSpinningAndNoReadings) {
   TempDir dir;
   std::filesystem::path fifo = dir.path() / "js0";
   joytest::MakeFifo(fifo);
+  win16::EnsureApplication();
   auto driver = win16::LinuxJsCreate(fifo);
   std::string why;
   ASSERT_TRUE(driver->Open(&why)) << why;
@@ -204,7 +176,7 @@ TEST(JoystickCapture, AnAbsentWriterCostsNoSpinningAndNoReadings) {
     JoystickCapture capture(std::move(driver), poster, TestWindow(), win16::kShortestJoyPeriod,
                             false);
     capture.Start();
-    std::this_thread::sleep_for(1s);
+    RunEventsFor(1s);
   }
   EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.3) << "spinning while the writer is away";
   EXPECT_EQ(poster.TotalPosted(), 0u);

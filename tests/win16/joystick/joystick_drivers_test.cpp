@@ -23,12 +23,12 @@ constexpr double kFixtureCelsius = 47;
 class DriverChoice : public testing::Test {
  protected:
   void SetUp() override {
-    win16::ScriptedJoystickUninstall();
+    win16::ScriptedJoystickReset();
     fs::create_directories(devices_);
     choice_.device_dir = devices_;
     choice_.sysfs_root = sysfs_.root();
   }
-  void TearDown() override { win16::ScriptedJoystickUninstall(); }
+  void TearDown() override { win16::ScriptedJoystickReset(); }
 
   void AddCpuSensor() { sysfs_.Input(sysfs_.Chip(0, "coretemp"), 1, "Package id 0", "47000"); }
 
@@ -111,23 +111,23 @@ TEST_F(DriverChoice, AnyOtherValueIsADevicePath) {
   EXPECT_NE(why_.find("Sim"), std::string::npos) << why_;
 }
 
-TEST_F(DriverChoice, TheScriptedDriverWinsOnceInstalled) {
+TEST_F(DriverChoice, TheScriptedDriverByNameAndOnlyByName) {
   AddCpuSensor();
-  win16::ScriptedJoystickInstall();
   win16::ScriptedJoystickQueue(4321);
-  auto driver = Open("cpu");
-  ASSERT_TRUE(driver) << why_;
-  EXPECT_TRUE(driver->PolledByTest());
-  EXPECT_EQ(driver->Poll(), (JoyPosition{4321, 0x8000, 0}));
-
-  win16::ScriptedJoystickFailCapture(true);
-  EXPECT_EQ(Open("cpu"), nullptr);
-  EXPECT_NE(why_.find("scripted"), std::string::npos) << why_;
-
-  win16::ScriptedJoystickUninstall();
   auto cpu = Open("cpu");
   ASSERT_TRUE(cpu) << why_;
-  EXPECT_FALSE(cpu->PolledByTest());
+  EXPECT_TRUE(IsCpuFixture(cpu->Poll())) << "a script waiting changes no other choice";
+  auto automatic = Open("");
+  ASSERT_TRUE(automatic) << why_;
+  EXPECT_TRUE(IsCpuFixture(automatic->Poll()));
+
+  auto scripted = Open("scripted");
+  ASSERT_TRUE(scripted) << why_;
+  EXPECT_EQ(scripted->Poll(), (JoyPosition{4321, 0x8000, 0}));
+
+  win16::ScriptedJoystickFailCapture(true);
+  EXPECT_EQ(Open("scripted"), nullptr);
+  EXPECT_NE(why_.find("scripted"), std::string::npos) << why_;
 }
 
 TEST(JoystickChoiceFromEnvironment, ReadsTheDriverAndTheSysfsRoot) {

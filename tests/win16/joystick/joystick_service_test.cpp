@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
-#include <thread>
 
 #include "support/temp_dir.h"
 #include "win16/joystick/joystick_test_support.h"
@@ -28,8 +29,8 @@ LRESULT CALLBACK JoystickTestProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 class JoystickService : public testing::Test {
  protected:
   void SetUp() override {
-    win16::ScriptedJoystickUninstall();
-    unsetenv("THERMEON_JOYSTICK");
+    win16::ScriptedJoystickReset();
+    setenv("THERMEON_JOYSTICK", "scripted", 1);
     static const bool registered = [] {
       WNDCLASS wc{};
       wc.lpfnWndProc = JoystickTestProc;
@@ -46,7 +47,7 @@ class JoystickService : public testing::Test {
     joyReleaseCapture(JOYSTICKID1);
     DestroyWindow(hwnd_);
     TakeMoves();
-    win16::ScriptedJoystickUninstall();
+    win16::ScriptedJoystickReset();
     unsetenv("THERMEON_JOYSTICK");
   }
 
@@ -80,39 +81,65 @@ class JoystickService : public testing::Test {
 
   int Pending() { return win16::PendingMessageCount(hwnd_, MM_JOY1MOVE); }
 
+  // `polls` poll periods in which the thread runs its Qt events, where the
+  // polls come from, but takes no message: a window held up by a long sound.
+  static void Busy(int polls) {
+    QEventLoop loop;
+    QTimer::singleShot(polls * win16::kShortestJoyPeriod + win16::kShortestJoyPeriod / 2, &loop,
+                       &QEventLoop::quit);
+    loop.exec();
+  }
+
   HWND hwnd_ = nullptr;
 };
 
 TEST_F(JoystickService, PostsEveryPollToTheWindow) {
-  win16::ScriptedJoystickInstall();
   win16::ScriptedJoystickQueue(0x1234, 0x5678);
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
   EXPECT_TRUE(win16::ScriptedJoystickCaptured());
-  EXPECT_TRUE(win16::ScriptedJoystickPoll());
-  EXPECT_TRUE(win16::ScriptedJoystickPoll());  // unchanged, posted all the same
-  std::vector<MSG> moves = TakeMoves();
-  ASSERT_EQ(moves.size(), 2u);
-  for (const MSG& move : moves) {
+  // Each move taken as it comes: the position never changes, and every
+  // poll posts it all the same.
+  for (int i = 0; i < 3; ++i) {
+    MSG move;
+    ASSERT_TRUE(WaitForMove(&move)) << "poll " << i;
     EXPECT_EQ(move.hwnd, hwnd_);
     EXPECT_EQ(move.lParam, MAKELPARAM(0x1234, 0x5678));
   }
 }
 
-TEST_F(JoystickService, KeepsOnlyAFewMovesInTheQueue) {
-  win16::ScriptedJoystickInstall();
+// The window is held (a long sound) while the sensor moves: the queue keeps
+// a few moves, and the one handled next carries the newest position.
+TEST_F(JoystickService, AHeldWindowFindsAFewMovesAllCarryingTheNewestPosition) {
   win16::ScriptedJoystickQueue(100);
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
-  for (int i = 0; i < 10; ++i) win16::ScriptedJoystickPoll();
+  for (int wait = 0; wait < 30 && Pending() == 0; ++wait) Busy(0);
+  ASSERT_GE(Pending(), 1);
+  ASSERT_LT(Pending(), win16::kMaxPendingJoyMoves) << "the test needs room below the cap";
+  win16::ScriptedJoystickQueue(200);  // a newer position before the cap is reached
+  Busy(2);
+  std::vector<MSG> below_cap = TakeMoves();
+  ASSERT_FALSE(below_cap.empty());
+  for (const MSG& move : below_cap) EXPECT_EQ(LOWORD(move.lParam), 200);
+
+  Busy(6);
   EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
-  MSG msg;
-  ASSERT_TRUE(GetMessage(&msg, hwnd_, MM_JOY1MOVE, MM_JOY1MOVE));
-  EXPECT_TRUE(win16::ScriptedJoystickPoll());
+  win16::ScriptedJoystickQueue(300);
+  win16::ScriptedJoystickQueue(400);
+  Busy(6);
   EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+  std::vector<MSG> moves = TakeMoves();
+  ASSERT_EQ(moves.size(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
+  for (const MSG& move : moves) EXPECT_EQ(LOWORD(move.lParam), 400);
+
+  // Taken one by one, each poll posts anew.
+  MSG move;
+  ASSERT_TRUE(WaitForMove(&move));
+  EXPECT_EQ(LOWORD(move.lParam), 400);
 }
 
-// The real thing: a poll thread posting while the window is too busy to
+// A driver of its own making: polls posting while the window is too busy to
 // take its messages, then released.
-TEST_F(JoystickService, PollThreadPostsUntilReleased) {
+TEST_F(JoystickService, PostsUntilReleased) {
   setenv("THERMEON_JOYSTICK", "sim", 1);
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
   MSG move;
@@ -121,13 +148,12 @@ TEST_F(JoystickService, PollThreadPostsUntilReleased) {
   EXPECT_EQ(HIWORD(move.lParam), 0x8000);
 
   // Busy for many poll periods: the queue holds a few moves, not dozens.
-  std::this_thread::sleep_for(20 * win16::kShortestJoyPeriod);
+  Busy(10);
   EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
 
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
-  EXPECT_FALSE(win16::ScriptedJoystickCaptured());
   TakeMoves();
-  std::this_thread::sleep_for(4 * win16::kShortestJoyPeriod);
+  Busy(4);
   EXPECT_EQ(Pending(), 0) << "a move posted after release";
 }
 
@@ -150,9 +176,8 @@ TEST_F(JoystickService, FailsWithoutASensor) {
         << c.requested;
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.message), std::string::npos) << c.requested << ": " << said;
-    EXPECT_FALSE(win16::ScriptedJoystickCaptured()) << c.requested;
   }
-  win16::ScriptedJoystickInstall();
+  setenv("THERMEON_JOYSTICK", "scripted", 1);
   win16::ScriptedJoystickFailCapture(true);
   testing::internal::CaptureStderr();
   EXPECT_NE(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
@@ -160,17 +185,16 @@ TEST_F(JoystickService, FailsWithoutASensor) {
 }
 
 TEST_F(JoystickService, ReleaseIsIdempotentAndCaptureCanFollow) {
-  win16::ScriptedJoystickInstall();
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_TRUE(win16::ScriptedJoystickCaptured());
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_FALSE(win16::ScriptedJoystickCaptured()) << "the driver is closed at release";
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1), static_cast<UINT>(JOYERR_NOERROR));
-  EXPECT_FALSE(win16::ScriptedJoystickPoll());
   EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
 }
 
 TEST_F(JoystickService, RefusesBadRequests) {
-  win16::ScriptedJoystickInstall();
   EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1 + 1, 0, FALSE), static_cast<UINT>(JOYERR_PARMS));
   EXPECT_EQ(joySetCapture(nullptr, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_PARMS));
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1 + 1), static_cast<UINT>(JOYERR_PARMS));

@@ -28,6 +28,8 @@ namespace joytest {
 // runs into it.
 inline constexpr std::chrono::seconds kPatience{5};
 
+inline constexpr size_t kRecordBytes = sizeof(js_event);
+
 inline std::vector<uint8_t> Event(int16_t value, uint8_t type, uint8_t number, uint32_t time = 0) {
   js_event event{time, value, type, number};
   std::vector<uint8_t> bytes(sizeof event);
@@ -70,6 +72,8 @@ class FifoWriter {
     if (fd_ < 0) fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     return fd_ >= 0;
   }
+  // Asks for a pipe of `bytes`; gives the size the kernel granted, or -1.
+  int Enlarge(int bytes) { return fd_ >= 0 ? fcntl(fd_, F_SETPIPE_SZ, bytes) : -1; }
   void Write(const std::vector<uint8_t>& bytes) {
     ASSERT_GE(fd_, 0);
     ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

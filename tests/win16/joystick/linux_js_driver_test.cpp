@@ -92,6 +92,26 @@ TEST_F(LinuxJsFifo, ReportsWhatAWriterSentJustBeforeLeavingOnce) {
   EXPECT_EQ(driver_->Poll(), std::nullopt);
 }
 
+// A writer that queued far more than one read's worth (an enlarged pipe, a
+// flooding device): one poll reports the last position sent, not one from
+// the start of the backlog.
+TEST_F(LinuxJsFifo, OnePollTakesTheNewestPositionHoweverMuchIsQueued) {
+  const int capacity = writer_.Enlarge(1 << 20);
+  ASSERT_GT(capacity, 256 * 1024) << "the pipe could not be enlarged";
+  const size_t records = static_cast<size_t>(capacity) / joytest::kRecordBytes;
+  std::vector<uint8_t> backlog;
+  backlog.reserve(records * joytest::kRecordBytes);
+  for (size_t i = 0; i + 1 < records; ++i) {
+    std::vector<uint8_t> record = Axis(0, static_cast<int16_t>(i % 20000));
+    backlog.insert(backlog.end(), record.begin(), record.end());
+  }
+  std::vector<uint8_t> last = Axis(0, -12345);
+  backlog.insert(backlog.end(), last.begin(), last.end());
+  writer_.Write(backlog);
+  EXPECT_TRUE(HasX(driver_->Poll(), 32768 - 12345));
+  EXPECT_TRUE(HasX(driver_->Poll(), 32768 - 12345)) << "and it stays";
+}
+
 TEST_F(LinuxJsFifo, SurvivesGarbage) {
   std::vector<uint8_t> garbage(4096);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);

@@ -363,7 +363,10 @@ TEST(MenuTemplate, KeepsPopupsItemsAndFlags) {
         {"&About...", 40010, kMenuInactive | kMenuBreak | kMenuBarBreak, 0});
 
   EXPECT_EQ(FindMenuTemplate(TestInstance(), MAKEINTRESOURCE(101)), nullptr);  // a dialog
-  EXPECT_EQ(FindMenuTemplate(ProgramInstance(), MAKEINTRESOURCE(110)), nullptr);
+  // Each module has its own: the program's menu 110 is not the test's.
+  const MenuTemplate* program_menu = FindMenuTemplate(ProgramInstance(), MAKEINTRESOURCE(110));
+  ASSERT_NE(program_menu, nullptr);
+  EXPECT_NE(program_menu, menu);
 }
 
 TEST(DialogTemplate, KeepsTheDialogAndEveryControl) {

@@ -8,6 +8,7 @@
 
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
+#include "win16/kernel/resource_templates.h"
 #include "win16/user/application.h"
 
 namespace test_resources {
@@ -59,16 +60,47 @@ win16::ResourceEntry Entry(uint16_t type, win16::ResourceId name,
   return entry;
 }
 
+// Menu 110: a command on the bar itself, two popups, and a help popup that
+// goes to the bar's right-hand end.
+const win16::MenuItemTemplate kFileItems[] = {
+    {"&Open", 301, 0, {}},
+    {"", 0, win16::kMenuSeparator, {}},
+    {"E&xit", 302, 0, {}},
+};
+const win16::MenuItemTemplate kViewItems[] = {
+    {"&Grid", 311, win16::kMenuChecked, {}},
+    {"&Ruler", 312, win16::kMenuGrayed, {}},
+};
+const win16::MenuItemTemplate kHelpItems[] = {
+    {"&Index", 321, win16::kMenuHelp, {}},
+};
+const win16::MenuItemTemplate kBarItems[] = {
+    {"&File", 0, win16::kMenuPopup, kFileItems},
+    {"&View", 0, win16::kMenuPopup, kViewItems},
+    {"&Now", 330, 0, {}},
+    {"&Help", 0, win16::kMenuPopup | win16::kMenuHelp, kHelpItems},
+};
+const win16::MenuTemplate kMenu{kBarItems};
+
+win16::ResourceEntry MenuEntry() {
+  win16::ResourceEntry entry{};
+  entry.type = {win16::kTypeMenu, nullptr};
+  entry.name = {kMenuNumber, nullptr};
+  entry.menu = &kMenu;
+  return entry;
+}
+
 struct Module {
   std::vector<uint8_t> picture = Bitmap(kPictureNumber, kPictureWidth, kPictureHeight);
   std::vector<uint8_t> glyph = Bitmap(kGlyphNumber, 18, 25);
   std::vector<uint8_t> panel = Bitmap(kPanelNumber, 192, 144);
   std::vector<uint8_t> icon = Icon();
-  std::array<win16::ResourceEntry, 4> entries{
+  std::array<win16::ResourceEntry, 5> entries{
       Entry(win16::kTypeBitmap, {0, "Picture"}, picture),
       Entry(win16::kTypeBitmap, {kGlyphNumber, nullptr}, glyph),
       Entry(win16::kTypeBitmap, {kPanelNumber, nullptr}, panel),
       Entry(win16::kTypeIcon, {kIconNumber, nullptr}, icon),
+      MenuEntry(),
   };
   win16::ResourceDirectory directory{entries, {}};
 };

@@ -114,6 +114,34 @@ TEST(TimerTest, TimersWithoutAWindowGetTheirOwnIds) {
   EXPECT_TRUE(KillTimer(nullptr, second));
 }
 
+// A program puts off a timeout by setting its timer again at every event,
+// as the monitor does with its silence timer at every sample.
+TEST(TimerTest, SettingAgainPutsTheTimeoutOff) {
+  TestWindows windows;
+  HWND hwnd = windows.Create();
+  constexpr UINT kTimeout = 1;
+  constexpr UINT kTick = 2;
+  SetTimer(hwnd, kTimeout, 150, nullptr);
+  SetTimer(hwnd, kTick, 30, nullptr);
+  MSG msg;
+  int ticks = 0;
+  Clock::time_point last_set = Clock::now();
+  while (ticks < 15) {  // about 450 ms, three times the timeout
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+    ASSERT_NE(msg.wParam, kTimeout) << "timed out although set again every 30 ms";
+    if (msg.message == WM_TIMER && msg.wParam == kTick) {
+      ++ticks;
+      SetTimer(hwnd, kTimeout, 150, nullptr);
+      last_set = Clock::now();
+    }
+  }
+  KillTimer(hwnd, kTick);
+  ASSERT_TRUE(GetMessage(&msg, nullptr, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(msg.wParam, kTimeout);
+  EXPECT_GE(Clock::now() - last_set, std::chrono::milliseconds(150));
+  EXPECT_TRUE(KillTimer(hwnd, kTimeout));
+}
+
 TEST(TimerTest, SettingAgainReplacesTheTimerAndDestroyKillsIt) {
   TestWindows windows;
   HWND hwnd = windows.Create();

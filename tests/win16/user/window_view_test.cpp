@@ -164,4 +164,24 @@ TEST(SetActiveWindowTest, AsksForAttentionWhenNotMadeActiveAtOnce) {
   EXPECT_EQ(win16::test::AttentionRequests(), before + 1);
 }
 
+// An alarm repeated at every sample must not keep undoing the user's
+// minimise: the window stays minimised and asks for attention instead.
+TEST(SetActiveWindowTest, LeavesAMinimisedWindowMinimisedAndAsksForAttention) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  Pump();
+  ASSERT_TRUE(win16::test::MinimizeWindow(hwnd));
+  Pump();
+  ASSERT_TRUE(DescribeWindow(hwnd).minimized);
+  const int before = win16::test::AttentionRequests();
+  for (int sample = 0; sample < 3; ++sample) {
+    SetActiveWindow(hwnd);
+    Pump();
+    EXPECT_TRUE(DescribeWindow(hwnd).minimized) << "restored by alarm " << sample;
+    EXPECT_TRUE(DescribeWindow(hwnd).visible);
+  }
+  EXPECT_EQ(win16::test::AttentionRequests(), before + 3);
+}
+
 }  // namespace

@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "support/temp_dir.h"
@@ -191,6 +199,71 @@ TEST(SoundWithoutDeviceTest, CallsReturnQuickly) {
   EXPECT_LT(SecondsSince(start), 0.5);
   unsetenv("PULSE_SERVER");
   unsetenv("ALSA_CONFIG_PATH");
+}
+
+// A listening socket standing for a sound server that refuses every
+// client: it counts the connections made to it.
+class RefusingServer {
+ public:
+  explicit RefusingServer(const std::filesystem::path& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 16), 0);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~RefusingServer() {
+    stopping_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  int connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    while (!stopping_) {
+      pollfd waiting{fd_, POLLIN, 0};
+      if (poll(&waiting, 1, 20) <= 0) continue;
+      const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++connections_;
+      close(client);
+    }
+  }
+
+  int fd_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+// A continuous alarm asks for its cue at every sample; with no device the
+// monitor must not go looking for one each time, yet must find a server
+// that starts later.
+TEST(SoundWithoutDeviceTest, LooksForADeviceAtMostEveryFewSeconds) {
+  TempDir dir;
+  RefusingServer server(dir.path() / "native");
+  setenv("PULSE_SERVER", ("unix:" + (dir.path() / "native").string()).c_str(), 1);
+  unsetenv("THERMEON_SOUND");
+  win16::SelectSoundDriver(nullptr);
+  const auto image = ReadCueFile(3);
+  sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), SND_MEMORY);
+  const int first = server.connections();
+  ASSERT_GT(first, 0) << "the sound server was never tried";
+
+  for (int sample = 0; sample < 20; ++sample) {
+    sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), SND_MEMORY);
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  EXPECT_EQ(server.connections(), first) << "the server was tried again at once";
+
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  sndPlaySound(reinterpret_cast<LPCSTR>(image.data()), SND_MEMORY);
+  EXPECT_GT(server.connections(), first) << "a server that starts later would never be found";
+  unsetenv("PULSE_SERVER");
+  win16::SelectSoundDriver(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The capture's poll thread.
+// The capture's poll timer.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
+#include <QTimer>
 #include <utility>
 
 #include "win16/mmsystem/joystick/joystick.h"
@@ -16,44 +17,28 @@ JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMess
       changed_only_(changed_only) {}
 
 JoystickCapture::~JoystickCapture() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  timer_.reset();  // no poll after this
+  driver_.reset();
 }
 
 void JoystickCapture::Start() {
-  if (driver_->PolledByTest() || thread_.joinable()) return;
-  thread_ = std::thread([this] { PollLoop(); });
+  if (timer_) return;
+  timer_ = std::make_unique<QTimer>();
+  // A coarse timer may come a few milliseconds early or late; that lets the
+  // kernel fold our wake-up into others, and a temperature does not mind.
+  timer_->setTimerType(Qt::CoarseTimer);
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollOnce(); });
+  timer_->start(period_);
 }
 
 bool JoystickCapture::PollOnce() {
   std::optional<JoyPosition> position = driver_->Poll();
   if (!position) return false;
   if (changed_only_ && last_posted_ == position) return false;
-  if (poster_.PendingCount(hwnd_, MM_JOY1MOVE) >= kMaxPendingJoyMoves) return false;
-  poster_.Post(hwnd_, MM_JOY1MOVE, position->buttons, MAKELPARAM(position->x, position->y));
+  poster_.PostLatest(hwnd_, MM_JOY1MOVE, position->buttons, MAKELPARAM(position->x, position->y),
+                     kMaxPendingJoyMoves);
   last_posted_ = position;
   return true;
-}
-
-void JoystickCapture::PollLoop() {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point next = Clock::now();
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    lock.unlock();
-    PollOnce();
-    lock.lock();
-    // Ticks keep their rhythm, but after a stall (a suspended machine) the
-    // next one comes a period later rather than as a burst of catch-ups.
-    next += period_;
-    Clock::time_point now = Clock::now();
-    if (next < now) next = now + period_;
-    wake_.wait_until(lock, next, [this] { return stopping_; });
-  }
 }
 
 }  // namespace win16

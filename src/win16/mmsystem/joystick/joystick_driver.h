@@ -19,9 +19,9 @@ struct JoyPosition {
 };
 
 // A source of positions for one capture. The capture creates it, calls Open
-// once, then Poll at every tick of its poll thread, and destroys it after
-// that thread has been joined. A driver owns whatever threads it starts and
-// joins them in its destructor.
+// once, then Poll at every tick of its poll timer, and destroys it once the
+// timer has stopped; all on the capturing (GUI) thread. A driver owns
+// whatever threads it starts and joins them in its destructor.
 class JoystickDriver {
  public:
   virtual ~JoystickDriver() = default;
@@ -32,15 +32,12 @@ class JoystickDriver {
   // look at the source but must not wait for it.
   virtual bool Open(std::string* why) = 0;
 
-  // The latest position, or nullopt while none is known (nothing read yet,
-  // the source gone). Runs on the poll thread at every tick and must return
-  // well within the poll period: never block on the device, never touch the
-  // message queue. A position must come from the source, never be made up.
+  // The newest position the source has given, or nullopt while none is
+  // known (nothing read yet, the source gone). Runs at every tick on the GUI
+  // thread and must return at once: never block on the device, never touch
+  // the message queue. A position must come from the source, never be made
+  // up.
   virtual std::optional<JoyPosition> Poll() = 0;
-
-  // True for a driver whose polls the test drives itself, one at a time,
-  // through the driver's test API; the capture then starts no poll thread.
-  virtual bool PolledByTest() const { return false; }
 };
 
 }  // namespace win16

@@ -58,6 +58,10 @@ std::unique_ptr<JoystickDriver> JoystickOpenSim(const JoystickChoice&, std::stri
   return JoystickOpened(SimCreate(), why);
 }
 
+std::unique_ptr<JoystickDriver> JoystickOpenScripted(const JoystickChoice&, std::string* why) {
+  return JoystickOpened(ScriptedJoystickCreate(), why);
+}
+
 std::unique_ptr<JoystickDriver> JoystickOpenNone(const JoystickChoice&, std::string* why) {
   *why = "THERMEON_JOYSTICK is none: no sensor";
   return nullptr;
@@ -67,10 +71,9 @@ std::unique_ptr<JoystickDriver> JoystickOpenNone(const JoystickChoice&, std::str
 // real thermistor on the game port beats the processor's own sensor.
 const JoystickBootstrap kJoystickDrivers[] = {
 #if defined(__linux__)
-    {nullptr, true, JoystickOpenDevice},
-    {"cpu", true, JoystickOpenCpuSensor},
+    {nullptr, true, JoystickOpenDevice}, {"cpu", true, JoystickOpenCpuSensor},
 #endif
-    {"sim", false, JoystickOpenSim},
+    {"sim", false, JoystickOpenSim},     {"scripted", false, JoystickOpenScripted},
     {"none", false, JoystickOpenNone},
 };
 
@@ -98,7 +101,6 @@ JoystickChoice JoystickChoiceFromEnvironment() {
 }
 
 std::unique_ptr<JoystickDriver> JoystickOpenDriver(const JoystickChoice& choice, std::string* why) {
-  if (ScriptedJoystickInstalled()) return JoystickOpened(ScriptedJoystickCreate(), why);
   if (choice.requested.empty()) return JoystickOpenFirstAvailable(choice, why);
   const JoystickBootstrap* device_path = nullptr;
   for (const JoystickBootstrap& entry : kJoystickDrivers) {

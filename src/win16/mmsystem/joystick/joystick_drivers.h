@@ -11,9 +11,9 @@
 namespace win16 {
 
 struct JoystickChoice {
-  // THERMEON_JOYSTICK: "cpu", "sim", "none", or else a device path (a FIFO
-  // speaking the joystick protocol works too). Empty: the first joystick
-  // device, else the CPU sensor.
+  // THERMEON_JOYSTICK: "cpu", "sim", "scripted" (tests), "none", or else a
+  // device path (a FIFO speaking the joystick protocol works too). Empty:
+  // the first joystick device, else the CPU sensor.
   std::string requested;
   // Where an empty request looks for js0, js1, ...
   std::filesystem::path device_dir = "/dev/input";
@@ -24,7 +24,6 @@ struct JoystickChoice {
 JoystickChoice JoystickChoiceFromEnvironment();
 
 // An opened driver for `choice`, or null with *why saying what is missing.
-// The scripted driver, once installed by a test, wins over every choice.
 std::unique_ptr<JoystickDriver> JoystickOpenDriver(const JoystickChoice& choice, std::string* why);
 
 }  // namespace win16

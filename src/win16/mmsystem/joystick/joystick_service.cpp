@@ -1,5 +1,5 @@
-// Implements joySetCapture and joyReleaseCapture, and the scripted driver's
-// synchronous poll. One capture at a time, as there is one joystick 1.
+// Implements joySetCapture and joyReleaseCapture. One capture at a time, as
+// there is one joystick 1.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/joystick_drivers.h"
-#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/user.h"
 
@@ -18,9 +17,8 @@ namespace {
 
 class JoystickQueuePoster final : public JoyMessagePoster {
  public:
-  int PendingCount(HWND hwnd, UINT msg) override { return PendingMessageCount(hwnd, msg); }
-  void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    PostMessage(hwnd, msg, wParam, lParam);
+  void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) override {
+    PostLatestMessage(hwnd, msg, wParam, lParam, cap);
   }
 };
 
@@ -42,16 +40,6 @@ void JoystickEnsureReleaseAtExit() {
 }
 
 }  // namespace
-
-bool ScriptedJoystickPoll() {
-  std::lock_guard lock(g_joystick_mutex);
-  return g_joystick_capture && g_joystick_capture->PollOnce();
-}
-
-bool ScriptedJoystickCaptured() {
-  std::lock_guard lock(g_joystick_mutex);
-  return g_joystick_capture != nullptr;
-}
 
 }  // namespace win16
 
@@ -84,6 +72,6 @@ UINT joyReleaseCapture(UINT uJoyID) {
     std::lock_guard lock(g_joystick_mutex);
     released = std::move(g_joystick_capture);
   }
-  released.reset();  // joins the poll thread, outside the lock
+  released.reset();  // stops the polls and closes the driver, outside the lock
   return JOYERR_NOERROR;
 }

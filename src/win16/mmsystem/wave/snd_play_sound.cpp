@@ -6,7 +6,8 @@
 // lies in the program's resources is bounded by its resource, not by the
 // length it claims. Nothing here touches the message queue: a synchronous
 // play holds the calling thread, after the window surfaces have been brought
-// up to date so the screen shows what was drawn before the sound.
+// up to date so the screen shows what was drawn before the sound; the
+// windows stay on the screen meanwhile without running the program.
 #include "win16/mmsystem/wave/sound.h"
 
 #include <algorithm>
@@ -42,5 +43,7 @@ BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound) {
     return TRUE;
   }
   win16::ShowChangedSurfacesNow();
-  return win16::PlayPcm(sound, win16::SoundRole::kWave) ? TRUE : FALSE;
+  bool played = false;
+  win16::HoldThreadWhile([&] { played = win16::PlayPcm(sound, win16::SoundRole::kWave); });
+  return played ? TRUE : FALSE;
 }

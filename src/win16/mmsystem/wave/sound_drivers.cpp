@@ -1,5 +1,11 @@
 // The one table of wave output drivers, and the choice between them.
+//
+// Where no device opens, that is remembered for a few seconds: a continuous
+// alarm asks for sound at every sample, and trying the sound server and
+// ALSA each time costs more than the monitoring itself. A server that starts
+// later is still found at the next try.
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,7 +30,19 @@ const size_t kSoundDriverCount = sizeof kSoundDrivers / sizeof kSoundDrivers[0];
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long a failure to find any device holds before the drivers are tried
+// again.
+constexpr std::chrono::seconds kNoDeviceRetry{3};
+
 std::atomic<const SoundDriver*> forced_driver{nullptr};
+// Until when the devices are taken to be absent; the epoch while unknown.
+std::atomic<Clock::rep> no_device_until{0};
+
+bool NoDeviceRemembered(Clock::time_point now) {
+  return now.time_since_epoch().count() < no_device_until.load();
+}
 
 const SoundDriver* DriverNamed(const char* name) {
   for (const SoundDriver* d : kSoundDrivers) {
@@ -48,6 +66,7 @@ const char* SoundRoleName(SoundRole role) {
 }
 
 bool SelectSoundDriver(const char* name) {
+  no_device_until = 0;  // another choice deserves a fresh try
   if (name == nullptr) {
     forced_driver = nullptr;
     return true;
@@ -63,13 +82,22 @@ SoundOutput* OpenSoundOutput(const PcmFormat& format, SoundRole role, const Soun
     const char* env = std::getenv("THERMEON_SOUND");
     if (env != nullptr && *env != '\0') chosen = DriverNamed(env);
   }
-  // The chosen driver alone, or the drivers in order up to the null one.
-  for (const SoundDriver* d : kSoundDrivers) {
-    if (chosen != nullptr && d != chosen) continue;
-    if (SoundOutput* out = d->open(format, role)) {
-      *driver = d;
-      return out;
+  // The chosen driver alone, or the drivers in order up to the null one;
+  // the null and recording drivers always open, and nothing is remembered
+  // for them.
+  const Clock::time_point now = Clock::now();
+  const bool real_device =
+      chosen == nullptr || chosen == &kPulseSoundDriver || chosen == &kAlsaSoundDriver;
+  if (!real_device || !NoDeviceRemembered(now)) {
+    for (const SoundDriver* d : kSoundDrivers) {
+      if (chosen != nullptr && d != chosen) continue;
+      if (real_device && d == &kNullSoundDriver) break;
+      if (SoundOutput* out = d->open(format, role)) {
+        *driver = d;
+        return out;
+      }
     }
+    if (real_device) no_device_until = (now + kNoDeviceRetry).time_since_epoch().count();
   }
   *driver = &kNullSoundDriver;
   return kNullSoundDriver.open(format, role);

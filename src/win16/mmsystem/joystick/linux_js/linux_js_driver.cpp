@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -26,9 +27,9 @@ namespace {
 // unplugged stick or an absent FIFO writer costs a few system calls a second.
 constexpr std::chrono::milliseconds kLinuxJsReopenInterval{250};
 
-// Bounds one poll's reading, so a writer flooding the FIFO cannot hold the
-// poll thread; the rest waits in the pipe for the next poll.
-constexpr size_t kLinuxJsMaxBytesPerPoll = 64 * 1024;
+// A poll reads at least this much when the device will not say how much is
+// waiting (the joystick device's own buffer is far smaller).
+constexpr size_t kLinuxJsMinBytesPerPoll = 64 * 1024;
 
 const char* LinuxJsFileKind(mode_t mode) {
   if (S_ISREG(mode)) return "a regular file";
@@ -118,14 +119,29 @@ class LinuxJsDriver final : public JoystickDriver {
     fd_ = renewed;
   }
 
+  // Reads everything that was waiting when the poll began, however much a
+  // writer queued (a pipe can be enlarged to megabytes), so the position
+  // reported is the newest one sent, not one from seconds ago. What arrives
+  // while we read waits for the next poll, so a writer that never stops
+  // cannot hold the poll.
   LinuxJsDrained Drain(bool* read_any) {
-    uint8_t buffer[4096];
-    for (size_t total = 0; total < kLinuxJsMaxBytesPerPoll;) {
+    uint8_t buffer[16 * 1024];
+    size_t budget = kLinuxJsMinBytesPerPoll;
+    bool asked = false;
+    for (size_t total = 0; total < budget;) {
       ssize_t n = read(fd_, buffer, sizeof buffer);
       if (n > 0) {
         reader_.Feed(buffer, static_cast<size_t>(n));
         *read_any = true;
         total += static_cast<size_t>(n);
+        // Only a full buffer means there may be more than a poll's worth;
+        // a quiet device costs one read.
+        int waiting = 0;
+        if (!asked && static_cast<size_t>(n) == sizeof buffer &&
+            ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+          budget = std::max(budget, total + static_cast<size_t>(waiting));
+        }
+        asked = asked || static_cast<size_t>(n) == sizeof buffer;
       } else if (n == 0) {
         return LinuxJsDrained::kEndOfFile;  // no writer on the FIFO
       } else if (errno != EINTR) {

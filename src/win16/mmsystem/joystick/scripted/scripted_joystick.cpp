@@ -10,9 +10,10 @@ namespace win16 {
 namespace {
 
 struct ScriptedJoystickScript {
-  bool installed = false;
   bool fail_capture = false;
+  bool silent = false;  // the current position is withdrawn
   std::deque<JoyPosition> queued;
+  int open_drivers = 0;
 };
 
 std::mutex g_scripted_mutex;  // guards g_scripted
@@ -20,11 +21,20 @@ ScriptedJoystickScript g_scripted;
 
 class ScriptedJoystickDriver final : public JoystickDriver {
  public:
+  ~ScriptedJoystickDriver() override {
+    std::lock_guard lock(g_scripted_mutex);
+    if (opened_) --g_scripted.open_drivers;
+  }
+
   bool Open(std::string* why) override {
     std::lock_guard lock(g_scripted_mutex);
-    if (!g_scripted.fail_capture) return true;
-    *why = "the scripted joystick was told to fail its capture";
-    return false;
+    if (g_scripted.fail_capture) {
+      *why = "the scripted joystick was told to fail its capture";
+      return false;
+    }
+    opened_ = true;
+    ++g_scripted.open_drivers;
+    return true;
   }
 
   std::optional<JoyPosition> Poll() override {
@@ -32,31 +42,25 @@ class ScriptedJoystickDriver final : public JoystickDriver {
     if (!g_scripted.queued.empty()) {
       current_ = g_scripted.queued.front();
       g_scripted.queued.pop_front();
+      g_scripted.silent = false;
+    } else if (g_scripted.silent) {
+      current_.reset();
     }
     return current_;
   }
 
-  bool PolledByTest() const override { return true; }
-
  private:
+  bool opened_ = false;
   std::optional<JoyPosition> current_;
 };
 
 }  // namespace
 
-void ScriptedJoystickInstall() {
+void ScriptedJoystickReset() {
   std::lock_guard lock(g_scripted_mutex);
-  g_scripted.installed = true;
-}
-
-void ScriptedJoystickUninstall() {
-  std::lock_guard lock(g_scripted_mutex);
+  const int open_drivers = g_scripted.open_drivers;
   g_scripted = ScriptedJoystickScript();
-}
-
-bool ScriptedJoystickInstalled() {
-  std::lock_guard lock(g_scripted_mutex);
-  return g_scripted.installed;
+  g_scripted.open_drivers = open_drivers;
 }
 
 void ScriptedJoystickFailCapture(bool fail) {
@@ -67,6 +71,17 @@ void ScriptedJoystickFailCapture(bool fail) {
 void ScriptedJoystickQueue(WORD x, WORD y) {
   std::lock_guard lock(g_scripted_mutex);
   g_scripted.queued.push_back(JoyPosition{x, y, 0});
+}
+
+void ScriptedJoystickFallSilent() {
+  std::lock_guard lock(g_scripted_mutex);
+  g_scripted.queued.clear();
+  g_scripted.silent = true;
+}
+
+bool ScriptedJoystickCaptured() {
+  std::lock_guard lock(g_scripted_mutex);
+  return g_scripted.open_drivers > 0;
 }
 
 std::unique_ptr<JoystickDriver> ScriptedJoystickCreate() {

@@ -1,5 +1,6 @@
-// The scripted joystick, a real driver for tests: the test says what each
-// poll reports and runs the polls itself, one at a time, on its own thread.
+// The scripted joystick, a real driver for tests, chosen like the others by
+// name (THERMEON_JOYSTICK=scripted): the test says what each poll reports;
+// the polls come from the capture's timer as with any other driver.
 #pragma once
 
 #include <memory>
@@ -9,12 +10,8 @@
 
 namespace win16 {
 
-// From now on joySetCapture uses the scripted driver, whatever
-// THERMEON_JOYSTICK says. Uninstall goes back to the usual choice and
-// forgets the queued positions and a requested failure.
-void ScriptedJoystickInstall();
-void ScriptedJoystickUninstall();
-bool ScriptedJoystickInstalled();
+// Forgets the queued positions and a requested failure.
+void ScriptedJoystickReset();
 
 // While set, capture fails as if there were no sensor.
 void ScriptedJoystickFailCapture(bool fail);
@@ -23,11 +20,11 @@ void ScriptedJoystickFailCapture(bool fail);
 // empty polls keep reporting the last one taken (none before the first).
 void ScriptedJoystickQueue(WORD x, WORD y = 0x8000);
 
-// Runs one poll of the current capture now, on the caller's thread.
-// Returns true when it posted MM_JOY1MOVE.
-bool ScriptedJoystickPoll();
+// Withdraws the position, as a source that has gone away: polls report none
+// until the next queued one.
+void ScriptedJoystickFallSilent();
 
-// True while a capture holds joystick 1 (through any driver).
+// True while a capture holds the scripted joystick open.
 bool ScriptedJoystickCaptured();
 
 std::unique_ptr<JoystickDriver> ScriptedJoystickCreate();

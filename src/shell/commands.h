@@ -1,0 +1,26 @@
+// The menu's commands, one handler each, called from the main window's
+// WM_COMMAND by command id. Each returns the WM_COMMAND's result.
+#pragma once
+
+#include "win16/windows.h"
+
+// Options > Configuration...: the Temperature levels dialog, then the three
+// levels stored whatever its outcome.
+LRESULT DoConfigure(HWND hwnd);
+// Options > Alarm Settings...: the Alarm settings dialog, which stores its
+// own choices.
+LRESULT DoAlarmSettings(HWND hwnd);
+// Options > Calibrate...: the three calibration dialogs and the new
+// calibration reading.
+LRESULT DoCalibrate(HWND hwnd);
+// Options > Turn Off Alarm: silences the alarm until it is enabled again.
+LRESULT DoTurnOffAlarm();
+// Help > Contents: the help file's contents, then default processing.
+LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Help > About Thermeon!...: the About box.
+LRESULT DoAbout(HWND hwnd);
+// File > Exit: help told it is no longer needed, the window destroyed, the
+// 3-D controls released.
+LRESULT DoExit(HWND hwnd);
+// The welcome notice, shown from window creation.
+void ShowWelcomeNotice(HWND hwnd);

@@ -1,0 +1,71 @@
+// The Temperature levels dialog: shows the three levels, and takes new ones
+// only in strict order, Level 2 above Level 1 above Normal. The command that
+// opens it stores the levels afterwards, whatever the outcome.
+#include "core/monitor_state.h"
+#include "platform/cues.h"
+#include "shell/dialogs.h"
+#include "shell/help_path.h"
+#include "shell/resource_ids.h"
+
+namespace {
+
+// The platform's UINT was 16 bits wide: a level goes out as its low word,
+// shown unsigned (-1 as 65535), and comes back as a 16-bit signed value
+// (65535 as -1).
+UINT AsDialogValue(int16_t level) { return static_cast<WORD>(level); }
+int16_t FromDialogValue(UINT value) { return static_cast<int16_t>(static_cast<WORD>(value)); }
+
+BOOL OnInitDialog(HWND hdlg) {
+  SetDlgItemInt(hdlg, kLevel2Edit, AsDialogValue(Level2), FALSE);
+  SetDlgItemInt(hdlg, kLevel1Edit, AsDialogValue(Level1), FALSE);
+  SetDlgItemInt(hdlg, kNormalEdit, AsDialogValue(Normal), FALSE);
+  return TRUE;  // the focus goes to OK, the first tab stop
+}
+
+void OnOk(HWND hdlg) {
+  const int16_t TempL2 = FromDialogValue(GetDlgItemInt(hdlg, kLevel2Edit, nullptr, FALSE));
+  const int16_t TempL1 = FromDialogValue(GetDlgItemInt(hdlg, kLevel1Edit, nullptr, FALSE));
+  const int16_t TempNormal = FromDialogValue(GetDlgItemInt(hdlg, kNormalEdit, nullptr, FALSE));
+  if (TempL2 > TempL1 && TempL1 > TempNormal) {
+    // The click plays out before the new levels take over.
+    PlayCue(3);
+    Level2 = TempL2;
+    Level1 = TempL1;
+    Normal = TempNormal;
+    EndDialog(hdlg, TRUE);
+  } else {
+    // Refused: the entries stay as typed; the refusal cue is the only sign.
+    PlayCue(4);
+  }
+}
+
+BOOL OnCommand(HWND hdlg, WPARAM id) {
+  switch (id) {
+    case kOkButton:
+      OnOk(hdlg);
+      return TRUE;
+    case kCancelButton:
+      PlayCue(3);
+      EndDialog(hdlg, FALSE);
+      return TRUE;
+    case kHelpButton:
+      PlayCue(3);
+      WinHelp(hdlg, szHelpFileName, HELP_CONTEXT, kHelpLevels);
+      return TRUE;
+    default:
+      // The edit boxes' notifications among them.
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+BOOL CALLBACK Configure(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {
+  // clang-format off
+  switch (msg) {
+    case WM_INITDIALOG: return OnInitDialog(hdlg);
+    case WM_COMMAND:    return OnCommand(hdlg, wParam);
+    default:            return FALSE;
+  }
+  // clang-format on
+}

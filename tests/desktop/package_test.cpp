@@ -1,0 +1,162 @@
+// The Debian package from `cpack -G DEB`: its metadata, its contents,
+// lintian's verdict, and an install, a start and a removal in a scratch
+// root.
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "desktop/tool_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DebianPackage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out_ = new TempDir;
+    if (!ToolAvailable("dpkg-deb") || !ToolAvailable("dpkg-shlibdeps")) return;
+    build_ =
+        RunTool(CPACK_COMMAND, {"-G", "DEB", "-B", QString::fromStdString(out_->path().string()),
+                                "--config", THERMEON_BINARY_DIR "/CPackConfig.cmake"});
+    for (const auto& entry : fs::directory_iterator(out_->path()))
+      if (entry.path().extension() == ".deb") deb_ = QString::fromStdString(entry.path().string());
+  }
+  static void TearDownTestSuite() {
+    delete out_;
+    out_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ToolAvailable("dpkg-deb") || !ToolAvailable("dpkg-shlibdeps"))
+      GTEST_SKIP() << "dpkg-dev is not installed";
+    ASSERT_EQ(build_.exit_code, 0) << build_.output.toStdString();
+    ASSERT_FALSE(deb_.isEmpty()) << build_.output.toStdString();
+  }
+  static QString Field(const char* name) {
+    return QString::fromUtf8(RunTool("dpkg-deb", {"-f", deb_, name}).output).trimmed();
+  }
+
+  static TempDir* out_;
+  static ToolResult build_;
+  static QString deb_;
+};
+
+TempDir* DebianPackage::out_ = nullptr;
+ToolResult DebianPackage::build_;
+QString DebianPackage::deb_;
+
+// Every dependency is computed from the binaries, with a version, and is
+// met by a package of this Debian system.
+TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
+  EXPECT_EQ(Field("Package"), "thermeon");
+  EXPECT_EQ(Field("Version"), "1.0");
+  EXPECT_EQ(Field("Section"), "utils");
+  EXPECT_FALSE(Field("Maintainer").isEmpty());
+  EXPECT_TRUE(Field("Description").contains('\n')) << "no long description";
+
+  const QStringList depends = Field("Depends").split(", ", Qt::SkipEmptyParts);
+  QStringList names;
+  const QRegularExpression item(R"(^([a-z0-9.+-]+) \(>= ([^)]+)\)$)");
+  for (const QString& dependency : depends) {
+    SCOPED_TRACE(dependency.toStdString());
+    const auto match = item.match(dependency);
+    ASSERT_TRUE(match.hasMatch());
+    names << match.captured(1);
+    const ToolResult installed = RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
+    ASSERT_EQ(installed.exit_code, 0);
+    EXPECT_EQ(RunTool("dpkg", {"--compare-versions", QString::fromUtf8(installed.output), "ge",
+                               match.captured(2)})
+                  .exit_code,
+              0);
+  }
+  for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                              "libqt6dbus6", "libpulse0", "libasound2"}) {
+    SCOPED_TRACE(library);
+    EXPECT_TRUE(names.contains(library));
+  }
+}
+
+TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
+  const ToolResult listing = RunTool("dpkg-deb", {"-c", deb_});
+  ASSERT_EQ(listing.exit_code, 0);
+  const QString text = QString::fromUtf8(listing.output);
+  for (const char* entry :
+       {"./usr/bin/thermeon -> ../lib/thermeon/thermeon", "./usr/lib/thermeon/thermeon\n",
+        "./usr/lib/thermeon/thermeon-help\n", "./usr/lib/thermeon/thermeon.hlp\n",
+        "./usr/lib/thermeon/README.TXT\n",
+        "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
+        "./usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml\n",
+        "./usr/share/icons/hicolor/32x32/apps/org.thermeon.Thermeon.png\n",
+        "./usr/share/icons/hicolor/256x256/apps/org.thermeon.Thermeon.png\n",
+        "./usr/share/man/man1/thermeon.1.gz\n", "./usr/share/doc/thermeon/copyright\n",
+        "./usr/share/doc/thermeon/changelog.gz\n"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_TRUE(text.contains(entry));
+  }
+  for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+    SCOPED_TRACE(line.toStdString());
+    EXPECT_TRUE(line.contains(" root/root "));
+    EXPECT_TRUE(line.contains(" ./usr/"));
+  }
+}
+
+TEST_F(DebianPackage, LintianFindsNoError) {
+  if (!ToolAvailable("lintian")) GTEST_SKIP() << "lintian is not installed";
+  const ToolResult lintian = RunTool("lintian", {"--no-tag-display-limit", deb_}, 240000);
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
+  EXPECT_FALSE(QString::fromUtf8(lintian.output)
+                   .contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
+      << lintian.output.toStdString();
+}
+
+// dpkg's own install into a scratch root (the libraries come from this
+// system), the monitor started from the installed launcher, then a removal
+// that leaves nothing behind.
+TEST_F(DebianPackage, InstallsStartsAndRemovesCleanly) {
+  TempDir root;
+  const fs::path admin = root.path() / "var/lib/dpkg";
+  fs::create_directories(admin / "info");
+  fs::create_directories(admin / "updates");
+  std::ofstream(admin / "status").close();
+  std::ofstream(admin / "available").close();
+  const QStringList dpkg = {"--force-not-root", "--log=/dev/null",
+                            "--admindir=" + QString::fromStdString(admin.string()),
+                            "--instdir=" + QString::fromStdString(root.path().string())};
+
+  // The scratch root holds no libraries, so their packages are not there.
+  const ToolResult install = RunTool("dpkg", dpkg + QStringList{"--force-depends", "-i", deb_});
+  ASSERT_EQ(install.exit_code, 0) << install.output.toStdString();
+  const fs::path launcher = root.path() / "usr/bin/thermeon";
+  ASSERT_TRUE(fs::exists(launcher));
+  EXPECT_TRUE(fs::exists(root.path() / "usr/lib/thermeon/thermeon.hlp"));
+
+  TempDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("THERMEON_JOYSTICK", "sim");
+  env.insert("THERMEON_SOUND", "null");
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home.path() / "config").string()));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path().string()));
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
+  QProcess monitor;
+  monitor.setProcessEnvironment(env);
+  monitor.setProcessChannelMode(QProcess::ForwardedChannels);
+  monitor.start(QString::fromStdString(launcher.string()), {});
+  ASSERT_TRUE(monitor.waitForStarted(10000));
+  EXPECT_FALSE(monitor.waitForFinished(2000)) << "exit code " << monitor.exitCode();
+  EXPECT_EQ(fs::canonical("/proc/" + std::to_string(monitor.processId()) + "/exe"),
+            fs::canonical(root.path() / "usr/lib/thermeon/thermeon"));
+  monitor.terminate();
+  monitor.waitForFinished(10000);
+
+  const ToolResult remove = RunTool("dpkg", dpkg + QStringList{"-r", "thermeon"});
+  ASSERT_EQ(remove.exit_code, 0) << remove.output.toStdString();
+  EXPECT_FALSE(fs::exists(root.path() / "usr")) << "files left after removal";
+}
+
+}  // namespace

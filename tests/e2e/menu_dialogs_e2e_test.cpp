@@ -1,0 +1,241 @@
+// The real executable driven from the keyboard alone, as a user would: the
+// welcome notice, the levels typed into Configure, a calibration with the
+// plug's reading coming through the joystick FIFO, wave cues switched on,
+// the alarm turned off, and File > Exit. Checked on disk, on the screen and
+// in the recording sound driver's log.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+#include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/monitor_state.h"
+#include "core/sample.h"
+#include "display/art_files.h"
+#include "e2e/desktop.h"
+#include "e2e/joystick_fifo.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+constexpr const char* kWelcomeCaption = "Welcome to Thermeon! for Windows";
+
+// The digits a reading shows under a calibration, by the program's own
+// arithmetic.
+std::array<int, 3> DigitsFor(int reading, double calibration) {
+  ResetMonitorState();
+  CalibrateA = calibration;
+  int16_t htovalue[3];
+  ProcessSample(reading * 64 + 32, htovalue);
+  return {htovalue[0], htovalue[1], htovalue[2]};
+}
+
+std::optional<QPoint> FindReadout(const QImage& screen, const std::array<int, 3>& digits) {
+  const QImage first = art::Glyph(digits[0]);
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      if (art::Contains(screen, first, x + art::kCellLeft[0], y + art::kCellTop) &&
+          art::CellsShown(screen, QPoint(x, y)) == digits) {
+        return QPoint(x, y);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+class MenuAndDialogsOnDesktop : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
+    QString error;
+    ASSERT_TRUE(desktop_.Start(&error)) << error.toStdString();
+    fifo_ = (home_.path() / "js0").string();
+    ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+    ini_ = home_.path() / "config" / "thermeon" / "alarm.ini";
+    sound_log_ = (home_.path() / "sounds.log").string();
+
+    QProcessEnvironment env = desktop_.Environment();
+    env.insert("THERMEON_JOYSTICK", QString::fromStdString(fifo_));
+    env.insert("THERMEON_SOUND", "recording");
+    env.insert("THERMEON_SOUND_LOG", QString::fromStdString(sound_log_));
+    env.insert("HOME", QString::fromStdString(home_.path().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
+    env.insert("LSAN_OPTIONS",
+               "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
+    monitor_.setProcessEnvironment(env);
+    monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
+    monitor_.start(THERMEON_EXECUTABLE, {});
+    ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
+    writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
+    ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
+  }
+
+  void TearDown() override {
+    if (writer_ >= 0) close(writer_);
+    if (monitor_.state() != QProcess::NotRunning) {
+      monitor_.kill();
+      monitor_.waitForFinished(3000);
+    }
+  }
+
+  void Feed(int reading) {
+    const js_event event = AxisEventFor(reading);
+    ASSERT_EQ(write(writer_, &event, sizeof event), static_cast<ssize_t>(sizeof event));
+  }
+
+  // Waits for the window titled `title`, makes it the active one and types
+  // `keys` (xdotool key names) into it one after the other.
+  void TypeInto(const QString& title, const QStringList& keys) {
+    const unsigned long window = desktop_.FindWindow(title, kWaitMs);
+    ASSERT_NE(window, 0u) << "no window titled " << title.toStdString();
+    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+    for (const QString& key : keys) {
+      desktop_.Run("xdotool", {"key", "--delay", "60", key});
+    }
+  }
+
+  // Waits until no visible window carries `title`.
+  bool WaitGone(const QString& title) {
+    QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+      if (desktop_.FindWindow(title, 0) == 0) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
+  // The value of `key` in `section` of alarm.ini on disk, once it holds
+  // `expected`; the last value seen otherwise.
+  std::string WaitForSetting(const char* section, const char* key, const std::string& expected) {
+    std::string value;
+    QDeadlineTimer deadline(kWaitMs);
+    do {
+      value = Setting(section, key);
+      if (value == expected) break;
+      QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return value;
+  }
+
+  std::string Setting(const char* section, const char* key) const {
+    std::ifstream in(ini_);
+    std::string line;
+    std::string current;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > 1 && line.front() == '[') {
+        current = line.substr(1, line.find(']') - 1);
+      } else if (current == section && line.rfind(std::string(key) + "=", 0) == 0) {
+        return line.substr(std::string(key).size() + 1);
+      }
+    }
+    return {};
+  }
+
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> lines;
+    std::ifstream in(sound_log_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::optional<QPoint> WaitForReadout(const std::array<int, 3>& digits) {
+    QDeadlineTimer deadline(kWaitMs);
+    do {
+      if (auto origin = FindReadout(desktop_.Screenshot(), digits)) return origin;
+      QThread::msleep(100);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+  }
+
+  TempDir home_;
+  Desktop desktop_;
+  std::string fifo_;
+  std::filesystem::path ini_;
+  std::string sound_log_;
+  QProcess monitor_;
+  int writer_ = -1;
+};
+
+TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
+  // The welcome notice comes before the main window and holds it back.
+  EXPECT_EQ(desktop_.FindWindow("Thermeon!", 500), 0u) << "the main window came before the notice";
+  TypeInto(kWelcomeCaption, {"Escape"});
+  QThread::msleep(300);
+  EXPECT_NE(desktop_.FindWindow(kWelcomeCaption, 0), 0u) << "Escape closed the welcome notice";
+  TypeInto(kWelcomeCaption, {"Return"});
+  ASSERT_TRUE(WaitGone(kWelcomeCaption));
+  ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u);
+  Feed(500);
+  ASSERT_TRUE(WaitForReadout({0, 7, 7}).has_value());
+
+  // Options > Configuration...: the focus starts on OK; three Tabs reach
+  // Level 2, and Enter in an edit box is OK.
+  TypeInto("Thermeon!", {"alt+o", "c"});
+  TypeInto("Configure", {"Tab", "Tab", "Tab", "2", "0", "0", "Tab", "1", "5", "0", "Tab", "1", "0",
+                         "0", "Return"});
+  ASSERT_TRUE(WaitGone("Configure"));
+  // Level 2 is the last of the three written.
+  EXPECT_EQ(WaitForSetting("Temperature", "Level 2", "200"), "200");
+  EXPECT_EQ(Setting("Temperature", "Level 1"), "150");
+  EXPECT_EQ(Setting("Temperature", "Normal"), "100");
+
+  // Options > Calibrate... with the plug in: its reading becomes the
+  // calibration and, still fitted, reads 99 000 ohms, that is 077.
+  constexpr int kPlugReading = 600;
+  TypeInto("Thermeon!", {"alt+o", "l"});
+  ASSERT_NE(desktop_.FindWindow("Calibration", kWaitMs), 0u);
+  Feed(kPlugReading);
+  QThread::msleep(500);  // several polls of the plug's reading
+  TypeInto("Calibration", {"Return"});  // Step 1
+  QThread::msleep(300);
+  TypeInto("Calibration", {"Return"});  // Step 2
+  QThread::msleep(300);
+  TypeInto("Calibration", {"Return"});  // complete
+  ASSERT_TRUE(WaitGone("Calibration"));
+  EXPECT_EQ(WaitForSetting("Temperature", "Calibrate", "600"), "600");
+  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value()) << "the plug does not read 077 after calibration";
+
+  // Options > Alarm Settings...: three Tabs pass the buttons (the radio
+  // buttons are no tab stop) to "Use Wave File"; Space checks it, Enter is
+  // OK, and this very OK clicks.
+  TypeInto("Thermeon!", {"alt+o", "a"});
+  TypeInto("Alarm Settings", {"Tab", "Tab", "Tab", "space", "Return"});
+  ASSERT_TRUE(WaitGone("Alarm Settings"));
+  EXPECT_EQ(WaitForSetting("Settings", "Wave", "1"), "1");
+  QDeadlineTimer click(kWaitMs);
+  while (Sounds().empty() && !click.hasExpired()) QThread::msleep(100);
+  ASSERT_EQ(Sounds().size(), 1u);
+  EXPECT_EQ(Sounds()[0].rfind("wave ", 0), 0u) << Sounds()[0];
+  EXPECT_NE(Sounds()[0].find(" bytes=85 "), std::string::npos) << "not the click: " << Sounds()[0];
+
+  // Options > Turn Off Alarm, then a reading far above Level 2: it is shown,
+  // and nothing sounds.
+  TypeInto("Thermeon!", {"alt+o", "t"});
+  QThread::msleep(300);
+  constexpr int kHotReading = 20;
+  const std::array<int, 3> hot = DigitsFor(kHotReading, kPlugReading);
+  ASSERT_GE(hot[0] * 100 + hot[1] * 10 + hot[2], 200) << "the test's reading is not above Level 2";
+  Feed(kHotReading);
+  ASSERT_TRUE(WaitForReadout(hot).has_value());
+  QThread::msleep(1000);
+  EXPECT_EQ(Sounds().size(), 1u) << "the alarm sounded although turned off";
+
+  // File > Exit.
+  TypeInto("Thermeon!", {"alt+f", "e"});
+  ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "File > Exit did not end the monitor";
+  EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The help window on the offscreen platform: topics, Contents, Back, links
+// between topics and nothing else, and its notices.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <filesystem>
+#include <fstream>
+
+#include "helpview/help_window.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "helpview_window_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// A word from `describe` ("topic=2" gives "2" for "topic").
+std::string Field(const std::string& description, const std::string& key) {
+  const size_t at = description.find(key + "=");
+  if (at == std::string::npos) return {};
+  const size_t start = at + key.size() + 1;
+  if (key == "title") return description.substr(start);
+  return description.substr(start, description.find(' ', start) - start);
+}
+
+class HelpWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Quitting belongs to the viewer's own program, not to these tests.
+    App().setQuitOnLastWindowClosed(false);
+    image_ = (dir_.path() / "picture.png").string();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(image_)));
+    path_ = Write("thermeon.hlp",
+                  "@topic 5 Contents\n"
+                  "[Levels](topic:2) [Alarm](topic:4) [Nowhere](topic:77)\n"
+                  "[web](https://example.com/) [disk](file:///etc/passwd) [rel](other.hlp)\n"
+                  "![picture](file://" +
+                      image_ +
+                      ")\n"
+                      "<b>bold?</b>\n"
+                      "@topic 2 Temperature levels\nLevel 2 > Level 1 > Normal\n"
+                      "@topic 4 Alarm settings\nContinuous\n");
+  }
+
+  std::string Write(const char* name, const std::string& text) {
+    const auto path = dir_.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  QTextBrowser* Browser() { return window_.findChild<QTextBrowser*>(); }
+  QPushButton* Button(const QString& text) {
+    for (QPushButton* b : window_.findChildren<QPushButton*>()) {
+      if (b->text() == text) return b;
+    }
+    return nullptr;
+  }
+  QMessageBox* Notice() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) return box;
+    }
+    return nullptr;
+  }
+  std::string Topic() { return Field(window_.Describe(), "topic"); }
+
+  QApplication& app_ = App();  // before any widget
+  TempDir dir_;
+  std::string image_;
+  std::string path_;
+  helpview::HelpWindow window_;
+};
+
+TEST_F(HelpWindowTest, OpensAtTheRequestedTopicAsASmallHelpWindow) {
+  window_.Open(path_, 2, 0);
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_EQ(Topic(), "2");
+  EXPECT_EQ(window_.windowTitle(), "Thermeon! Help - Temperature levels");
+  const QString text = Browser()->document()->toPlainText();
+  EXPECT_TRUE(text.startsWith("Temperature levels")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Level 2 > Level 1 > Normal"));
+  EXPECT_LE(window_.width(), 500);
+  EXPECT_LE(window_.height(), 520);
+  EXPECT_FALSE(Button("&Back")->isEnabled());
+
+  // With no context given, the first topic: the contents.
+  helpview::HelpWindow plain;
+  plain.Open(path_, std::nullopt, 0);
+  EXPECT_EQ(Field(plain.Describe(), "topic"), "5");
+  plain.close();
+}
+
+TEST_F(HelpWindowTest, ContentsAndBackWalkTheTopicsShown) {
+  window_.Open(path_, 2, 0);
+  window_.Open(path_, 4, 0);  // a later request: Back leads to the earlier topic
+  EXPECT_EQ(Topic(), "4");
+  QTest::mouseClick(Button("&Contents"), Qt::LeftButton);
+  EXPECT_EQ(Topic(), "5");
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  EXPECT_EQ(Topic(), "4");
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  EXPECT_EQ(Topic(), "2");
+  EXPECT_FALSE(Button("&Back")->isEnabled());
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  EXPECT_EQ(Topic(), "2");
+}
+
+TEST_F(HelpWindowTest, ShowsEachTopicFromItsTop) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n\n";
+  const std::string long_file =
+      Write("long.hlp", "@topic 5 Contents\n" + lines + "@topic 2 Levels\n" + lines);
+  window_.Open(long_file, 5, 0);
+  window_.grab();
+  QScrollBar* scroll = Browser()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0);
+  EXPECT_EQ(scroll->value(), 0);
+  scroll->setValue(scroll->maximum());
+  window_.Open(long_file, 2, 0);
+  window_.grab();
+  EXPECT_EQ(scroll->value(), 0);
+  scroll->setValue(scroll->maximum());
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  window_.grab();
+  EXPECT_EQ(scroll->value(), 0);
+}
+
+TEST_F(HelpWindowTest, FollowsLinksToOtherTopicsOnly) {
+  window_.Open(path_, 5, 0);
+  // The keyboard reaches the first link and Enter follows it.
+  Browser()->setFocus();
+  QTest::keyClick(Browser(), Qt::Key_Tab);
+  QTest::keyClick(Browser(), Qt::Key_Return);
+  EXPECT_EQ(Topic(), "2");
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  ASSERT_EQ(Topic(), "5");
+
+  for (const char* link : {"topic:77", "https://example.com/", "file:///etc/passwd", "other.hlp",
+                           "topic:../2", "topic:"}) {
+    SCOPED_TRACE(link);
+    emit Browser()->anchorClicked(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(Topic(), "5");
+    EXPECT_TRUE(Browser()->document()->toPlainText().startsWith("Contents"));
+  }
+  EXPECT_FALSE(Button("&Back")->isEnabled()) << "a link that led nowhere is no step to go back";
+}
+
+TEST_F(HelpWindowTest, LoadsNothingATopicNamesAndShowsMarkupAsText) {
+  window_.Open(path_, 5, 0);
+  window_.grab();  // lays out and paints the page, which is when pictures load
+  const QUrl picture(QString::fromStdString("file://" + image_));
+  EXPECT_TRUE(Browser()->document()->resource(QTextDocument::ImageResource, picture).isNull());
+  EXPECT_TRUE(Browser()->document()->toPlainText().contains("<b>bold?</b>"));
+}
+
+TEST_F(HelpWindowTest, ShowsOnlyItsOwnNoticeForAFileItCannotShow) {
+  const std::string not_help = Write("notes.txt", "just some words\n");
+  const struct {
+    std::string path;
+    const char* notice;
+    const char* says;
+  } kCases[] = {
+      {(dir_.path() / "missing.hlp").string(), "missing", "Cannot find the help file"},
+      {(dir_.path() / "?").string(), "name-too-long", "too long"},
+      {not_help, "not-help", "is not a Thermeon! help file"},
+      {dir_.path().string(), "not-help", "is not a Thermeon! help file"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    helpview::HelpWindow window;
+    window.Open(c.path, 2, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(Field(window.Describe(), "notice"), c.notice);
+    QMessageBox* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->windowTitle(), "Thermeon! Help");
+    EXPECT_TRUE(notice->text().contains(c.says)) << notice->text().toStdString();
+    notice->accept();
+    EXPECT_EQ(Field(window.Describe(), "notice"), "none");
+  }
+}
+
+TEST_F(HelpWindowTest, ADamagedFileShowsWhatItCan) {
+  const std::string damaged = Write("damaged.hlp",
+                                    "@topic 5 Contents\nstill here\n@topic two Broken\nlost\n"
+                                    "\xFF\xFE@topic 3 Garbled\n");
+  window_.Open(damaged, 2, 0);  // its topic was lost
+  EXPECT_TRUE(window_.isVisible());
+  EXPECT_TRUE(Browser()->document()->toPlainText().startsWith("No help on this subject"));
+  QTest::mouseClick(Button("&Contents"), Qt::LeftButton);
+  EXPECT_EQ(Topic(), "5");
+  EXPECT_TRUE(Browser()->document()->toPlainText().contains("still here"));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// Options > Alarm Settings... and Options > Turn Off Alarm: the alarm on and
+// off, and its actions, driven by keys (the radio buttons, which have no tab
+// stop and no mnemonic, by clicks).
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/monitor_state.h"
+#include "shell/dialog_driver.h"
+#include "shell/help_path.h"
+#include "shell/program_host.h"
+#include "shell/shell_test_support.h"
+#include "shell/thermeon.h"
+#include "win16/user/dialog_test_widgets.h"
+
+namespace {
+
+using shell_test::TakeCues;
+
+constexpr int kEnable = 1005;
+constexpr int kDisable = 1007;
+constexpr int kWave = 1008;
+constexpr int kInterruptLevel1 = 1009;
+constexpr int kInterruptLevel2 = 1010;
+constexpr int kContinuous = 1011;
+
+void Click(HWND hdlg, int id) {
+  QWidget* widget = win16::test::DialogControlWidget(hdlg, id);
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                    win16::test::DialogClickPoint(hdlg, id));
+}
+
+void OpenSettings(ProgramHost& host, std::function<void(const win16::test::DialogFacts&)> act) {
+  int shown = 0;
+  host.OnDialog([&](const win16::test::DialogFacts& facts) {
+    ++shown;
+    EXPECT_EQ(facts.template_name, "#103");
+    act(facts);
+  });
+  ASSERT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_A));
+  EXPECT_EQ(shown, 1);
+  host.OnDialog(nullptr);
+}
+
+class AlarmSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    shell_test::WriteSettings(
+        "[Temperature]\nLevel 2=70\nLevel 1=60\nNormal=50\n"
+        "[Settings]\nWave=1\nInterrupt Level 1=1\nInterrupt Level 2=0\nContinuous=1\n");
+    ASSERT_TRUE(host_.Start());
+    TakeCues();
+  }
+  // A reading of 500 is 77 degrees: above Level 2.
+  std::vector<int> HotSample() {
+    host_.Sample(PositionFor(500));
+    return TakeCues();
+  }
+  ProgramHost host_;
+};
+
+TEST_F(AlarmSettings, OkWithoutChangesRewritesTheFourFlagsAndKeepsTheAlarmOff) {
+  ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));  // Turn Off Alarm
+  EXPECT_EQ(DisableAlarm, 1);
+  shell_test::WriteSettings("[Settings]\nWave=1\n");
+  OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+    EXPECT_EQ(facts.caption, "Alarm Settings");
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kDisable));
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kEnable));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kWave));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kInterruptLevel1));
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kInterruptLevel2));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kContinuous));
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
+    dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+  EXPECT_EQ(DisableAlarm, 1);
+  EXPECT_EQ(TakeCues(), std::vector<int>{3});
+  // In the order written; the on/off choice is never stored.
+  EXPECT_EQ(shell_test::SettingsText(),
+            "[Settings]\nWave=1\nInterrupt Level 1=1\nInterrupt Level 2=0\nContinuous=1\n");
+}
+
+TEST_F(AlarmSettings, TheClickFollowsTheWaveChoiceOnOkAndTheOldOneOnCancel) {
+  const struct {
+    const char* name;
+    int16_t wave_before;
+    int close_key;  // Return for OK, Escape for Cancel
+    std::vector<int> cues;
+    int16_t wave_after;
+    bool written;
+  } kCases[] = {
+      {"switched on, OK", 0, Qt::Key_Return, {3}, 1, true},
+      {"switched off, OK", 1, Qt::Key_Return, {}, 0, true},
+      {"switched off, Escape", 1, Qt::Key_Escape, {3}, 1, false},
+      {"switched on, Escape", 0, Qt::Key_Escape, {}, 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    UseWaveFile = c.wave_before;
+    shell_test::WriteSettings("[Settings]\nWave=7\n");
+    OpenSettings(host_, [&](const win16::test::DialogFacts& facts) {
+      ASSERT_TRUE(dialogs::TabTo(facts.hdlg, kWave));
+      dialogs::Key(facts.hdlg, Qt::Key_Space);
+      EXPECT_EQ(dialogs::Checked(facts.hdlg, kWave), c.wave_before == 0);
+      EXPECT_EQ(UseWaveFile, c.wave_before) << "a box changes nothing before OK";
+      dialogs::Key(facts.hdlg, c.close_key);
+    });
+    EXPECT_EQ(TakeCues(), c.cues);
+    EXPECT_EQ(UseWaveFile, c.wave_after);
+    const std::string text = shell_test::SettingsText();
+    EXPECT_EQ(text.find("Wave=7") == std::string::npos, c.written) << text;
+  }
+}
+
+TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {
+  ASSERT_EQ(HotSample(), std::vector<int>{2}) << "the alarm should sound before it is off";
+  ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));
+  EXPECT_TRUE(HotSample().empty());
+  ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));  // twice is as once
+  EXPECT_EQ(DisableAlarm, 1);
+  EXPECT_TRUE(HotSample().empty());
+
+  // Enable, then Cancel: still off.
+  OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+    Click(facts.hdlg, kEnable);
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kEnable));
+    dialogs::Key(facts.hdlg, Qt::Key_Escape);
+  });
+  TakeCues();
+  EXPECT_TRUE(HotSample().empty());
+
+  // Enable, then OK: on again from the next sample.
+  OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+    Click(facts.hdlg, kEnable);
+    dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+  EXPECT_EQ(DisableAlarm, 0);
+  TakeCues();
+  EXPECT_EQ(HotSample(), std::vector<int>{2});
+
+  // Disable with OK is the same as Turn Off Alarm, and is not stored.
+  OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+    Click(facts.hdlg, kDisable);
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kEnable));
+    dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+  EXPECT_EQ(DisableAlarm, 1);
+  TakeCues();
+  EXPECT_TRUE(HotSample().empty());
+  EXPECT_EQ(shell_test::SettingsText().find("Disable"), std::string::npos);
+}
+
+TEST_F(AlarmSettings, HelpOpensContextFourAndSamplesGoOnWithTheOldFlags) {
+  shell_test::HelpRequests help;
+  OpenSettings(host_, [&](const win16::test::DialogFacts& facts) {
+    // Wave cues unchecked but not confirmed: a sample still gives cue 2.
+    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, kWave));
+    dialogs::Key(facts.hdlg, Qt::Key_Space);
+    EXPECT_EQ(HotSample(), std::vector<int>{2});
+    EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
+
+    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, 3));
+    dialogs::Key(facts.hdlg, Qt::Key_Space);
+    EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
+    EXPECT_EQ(TakeCues(), std::vector<int>{3});
+    ASSERT_EQ(help.requests.size(), 1u);
+    EXPECT_EQ(help.requests[0].owner, facts.hdlg);
+    EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(help.requests[0].data, 4u);
+    EXPECT_EQ(help.requests[0].file, szHelpFileName);
+    dialogs::Key(facts.hdlg, Qt::Key_Escape);
+  });
+}
+
+}  // namespace

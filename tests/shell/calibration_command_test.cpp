@@ -1,0 +1,164 @@
+// Options > Calibrate...: the three calibration dialogs by keys, with the
+// plug's reading coming from the scripted joystick while Step 1 is open.
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "core/monitor_state.h"
+#include "display/art_files.h"
+#include "shell/dialog_driver.h"
+#include "shell/help_path.h"
+#include "shell/program_host.h"
+#include "shell/shell_test_support.h"
+
+namespace {
+
+using shell_test::TakeCues;
+
+// What to do in each calibration dialog as it comes up, by template.
+struct Steps {
+  std::function<void(HWND)> step1;
+  std::function<void(HWND)> step2;
+  std::function<void(HWND)> done;
+};
+
+std::vector<std::string> RunCalibration(ProgramHost& host, const Steps& steps) {
+  std::vector<std::string> shown;
+  host.OnDialog([&](const win16::test::DialogFacts& facts) {
+    shown.push_back(facts.template_name);
+    EXPECT_EQ(facts.caption, "Calibration");
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
+    if (facts.template_name == "#119" && steps.step1) steps.step1(facts.hdlg);
+    if (facts.template_name == "#120" && steps.step2) steps.step2(facts.hdlg);
+    if (facts.template_name == "#121" && steps.done) steps.done(facts.hdlg);
+  });
+  EXPECT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_L));
+  host.OnDialog(nullptr);
+  return shown;
+}
+
+std::function<void(HWND)> Press(int key, int modifiers = 0) {
+  return [key, modifiers](HWND hdlg) { dialogs::Key(hdlg, key, modifiers); };
+}
+
+class Calibration : public testing::Test {
+ protected:
+  void SetUp() override {
+    shell_test::WriteSettings("[Temperature]\nCalibrate=500\n");
+    ASSERT_TRUE(host_.Start());
+    UseWaveFile = 1;
+    TakeCues();
+  }
+  ProgramHost host_;
+};
+
+TEST_F(Calibration, CancelAtStepOneChangesNothing) {
+  const struct {
+    const char* how;
+    int key;
+    int modifiers;
+  } kWays[] = {{"Escape", Qt::Key_Escape, 0}, {"Cancel's mnemonic", Qt::Key_C, Qt::AltModifier}};
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.how);
+    host_.Sample(PositionFor(500));
+    const std::string before = shell_test::SettingsText();
+    const auto shown = RunCalibration(host_, {[&](HWND hdlg) {
+                                                host_.Sample(PositionFor(512));
+                                                dialogs::Key(hdlg, way.key, way.modifiers);
+                                              },
+                                              nullptr, nullptr});
+    EXPECT_EQ(shown, std::vector<std::string>{"#119"}) << "no step after a Cancel";
+    EXPECT_EQ(CalibrateA, 500.0);
+    EXPECT_EQ(shell_test::SettingsText(), before);
+    EXPECT_EQ(TakeCues(), std::vector<int>{3});
+  }
+}
+
+TEST_F(Calibration, OkAtStepOneTakesThePlugsReadingWhateverStepTwoSays) {
+  const struct {
+    const char* how;
+    std::function<void(HWND)> step2;
+  } kStep2[] = {
+      {"OK", Press(Qt::Key_Return)},
+      {"Cancel", Press(Qt::Key_Escape)},
+  };
+  for (const auto& c : kStep2) {
+    SCOPED_TRACE(c.how);
+    CalibrateA = 500.0;
+    double calibration_in_step2 = 0;
+    std::string stored_in_step2;
+    const auto shown = RunCalibration(
+        host_, {[&](HWND hdlg) {
+                  host_.Sample(PositionFor(512));  // the plug, fitted while Step 1 is open
+                  EXPECT_EQ(CalibrateA, 500.0) << "taken only at OK";
+                  dialogs::Key(hdlg, Qt::Key_Return);
+                },
+                [&](HWND hdlg) {
+                  calibration_in_step2 = CalibrateA;
+                  stored_in_step2 = shell_test::SettingsText();
+                  // Still fitted: the plug reads 99 000 ohms, 077.
+                  host_.Sample(PositionFor(512));
+                  EXPECT_EQ(Temperature, 77);
+                  c.step2(hdlg);
+                },
+                Press(Qt::Key_Escape)});  // Escape closes the last one as OK does
+    EXPECT_EQ(shown, (std::vector<std::string>{"#119", "#120", "#121"}));
+    EXPECT_EQ(calibration_in_step2, 512.0);
+    EXPECT_NE(stored_in_step2.find("Calibrate=512"), std::string::npos) << stored_in_step2;
+    EXPECT_EQ(CalibrateA, 512.0);
+    EXPECT_EQ(TakeCues(), (std::vector<int>{3, 3, 3}));
+  }
+}
+
+TEST_F(Calibration, ThePlugReads077OnTheReadoutRightAfterwards) {
+  for (int plug : {300, 700}) {
+    SCOPED_TRACE(plug);
+    RunCalibration(host_, {[&](HWND hdlg) {
+                             host_.Sample(PositionFor(plug));
+                             dialogs::Key(hdlg, Qt::Key_Return);
+                           },
+                           Press(Qt::Key_Return),
+                           [&](HWND hdlg) {
+                             // Samples go on in the completion dialog too.
+                             host_.Sample(PositionFor(plug));
+                             EXPECT_EQ(Temperature, 77);
+                             dialogs::Key(hdlg, Qt::Key_Return);
+                           }});
+    host_.Sample(PositionFor(plug));
+    EXPECT_EQ(art::CellsShown(host_.Surface()), (std::array<int, 3>{0, 7, 7}));
+  }
+}
+
+TEST_F(Calibration, HelpInStepsOneAndTwoOpensContextThreeOwnedByTheDialog) {
+  shell_test::HelpRequests help;
+  std::vector<HWND> dialogs_seen;
+  auto help_then_ok = [&](HWND hdlg) {
+    dialogs_seen.push_back(hdlg);
+    dialogs::Key(hdlg, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(dialogs::IsOpen(hdlg));
+    // The focus is on Help now, which Enter would press again: OK by its
+    // mnemonic instead.
+    dialogs::Key(hdlg, Qt::Key_O, Qt::AltModifier);
+  };
+  const auto shown = RunCalibration(host_, {help_then_ok, help_then_ok, Press(Qt::Key_Return)});
+  EXPECT_EQ(shown, (std::vector<std::string>{"#119", "#120", "#121"}));
+  ASSERT_EQ(dialogs_seen.size(), 2u);
+  ASSERT_EQ(help.requests.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(help.requests[i].owner, dialogs_seen[i]);
+    EXPECT_EQ(help.requests[i].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(help.requests[i].data, 3u);
+    EXPECT_EQ(help.requests[i].file, szHelpFileName);
+  }
+}
+
+TEST(CalibrationBeforeAnySample, StoresTheStartReadingOfOne) {
+  shell_test::WriteSettings("");
+  ProgramHost host;
+  ASSERT_TRUE(host.Start());
+  RunCalibration(host, {Press(Qt::Key_Return), Press(Qt::Key_Return), Press(Qt::Key_Return)});
+  EXPECT_EQ(CalibrateA, 1.0);
+  EXPECT_EQ(shell_test::SettingsText(), "[Temperature]\nCalibrate=1\n");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The readout shows the present: after a cue has held the monitor the next
+// sample handled is the newest, and a sensor that falls silent is no longer
+// shown as if it were still measuring. Through a real FIFO and a fixture
+// sensor tree, with the recording sound driver.
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/monitor_state.h"
+#include "display/art_files.h"
+#include "shell/program_host.h"
+#include "support/temp_dir.h"
+#include "win16/joystick/joystick_test_support.h"
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/mmsystem/wave/recording/sound_recording.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The monitor's own figure is about 3 s; these bound it on a loaded machine.
+constexpr auto kNotYetSilent = 2s;
+constexpr auto kSilentBy = 6s;
+
+std::filesystem::path SettingsFile() {
+  return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "thermeon" / "alarm.ini";
+}
+
+// The user's settings for one test, gone again afterwards.
+class Settings {
+ public:
+  explicit Settings(const std::string& text) {
+    std::filesystem::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile()) << text;
+  }
+  ~Settings() { std::filesystem::remove(SettingsFile()); }
+};
+
+// The axis event of the port reading's X position.
+std::vector<uint8_t> ReadingEvent(int reading) {
+  return joytest::Axis(0, static_cast<int16_t>(PositionFor(reading) - 32768));
+}
+
+std::array<int, 3> Cells(const ProgramHost& host) { return art::CellsShown(host.Surface()); }
+
+bool ShowsNoReading(const ProgramHost& host) {
+  return host.Surface().convertToFormat(QImage::Format_RGB32) == art::PanelAsShown();
+}
+
+class FifoSensor : public testing::Test {
+ protected:
+  void StartMonitor() {
+    joytest::MakeFifo(fifo_);
+    host_.emplace(fifo_.string());
+    ASSERT_TRUE(host_->Start());
+    ASSERT_TRUE(writer_.TryOpen()) << "the monitor did not open its joystick FIFO";
+  }
+
+  TempDir dir_;
+  std::filesystem::path fifo_ = dir_.path() / "js0";
+  joytest::FifoWriter writer_{fifo_};
+  std::optional<ProgramHost> host_;
+};
+
+// Wave cues and Continuous on: the Level 2 alarm plays cue after cue while
+// the sensor is hot. It must stop within one cue of the sensor cooling, not
+// after the few stale samples that waited behind the cue.
+TEST_F(FifoSensor, TheAlarmStopsWithinOneCueOfTheSensorCooling) {
+  Settings settings(
+      "[Temperature]\nLevel 1=100\nLevel 2=150\n[Settings]\nWave=1\nContinuous=1\n"
+      "Interrupt Level 1=0\nInterrupt Level 2=0\n");
+  ASSERT_NO_FATAL_FAILURE(StartMonitor());
+  win16::StartSoundRecording(win16::RecordingPace::kRealTime);  // cues hold the thread
+
+  writer_.Write(ReadingEvent(50));  // 185 °F
+  ASSERT_TRUE(host_->RunUntil([] { return Temperature == 185; })) << "the hot sample never came";
+  // The first cue has played; the next one is under way when the sensor cools.
+  Clock::time_point cooled;
+  std::thread cooling([&] {
+    std::this_thread::sleep_for(300ms);
+    cooled = Clock::now();
+    writer_.Write(ReadingEvent(500));  // 77 °F
+  });
+  host_->RunFor(3s);
+  cooling.join();
+
+  const std::vector<win16::RecordedSound> cues = win16::TakeRecordedSounds();
+  ASSERT_GE(cues.size(), 2u) << "the alarm did not repeat while hot";
+  const auto after_cooling =
+      std::count_if(cues.begin(), cues.end(), [&](const auto& cue) { return cue.opened > cooled; });
+  EXPECT_LE(after_cooling, 1) << "cues played from stale samples after the sensor cooled";
+  EXPECT_EQ(Temperature, 77);
+  EXPECT_EQ(Cells(*host_), (std::array<int, 3>{0, 7, 7}));
+}
+
+TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) {
+  Settings settings("[Temperature]\nLevel 1=100\nLevel 2=150\n");
+  ASSERT_NO_FATAL_FAILURE(StartMonitor());
+  writer_.Write(ReadingEvent(50));  // 185 °F: the Level 2 alarm, a beep
+  ASSERT_TRUE(host_->RunUntil([&] { return Cells(*host_) == std::array<int, 3>{1, 8, 5}; }));
+  ASSERT_EQ(UserAlertedHigh, 1);
+  ASSERT_TRUE(win16::WaitForRecordedSounds(1, 5s)) << "no alarm beep";
+  win16::TakeRecordedSounds();
+
+  writer_.Close();
+  const Clock::time_point left = Clock::now();
+  host_->RunFor(kNotYetSilent);
+  EXPECT_EQ(Cells(*host_), (std::array<int, 3>{1, 8, 5})) << "dimmed before the sensor was silent";
+  ASSERT_TRUE(host_->RunUntil([&] { return ShowsNoReading(*host_); }, kSilentBy))
+      << "the last reading stayed on screen";
+  EXPECT_GE(Clock::now() - left, 2500ms);
+  EXPECT_EQ(Temperature, 185);
+  EXPECT_EQ(UserAlertedHigh, 1) << "silence is no reason to re-arm the alarm";
+  for (const auto& sound : win16::TakeRecordedSounds())
+    ADD_FAILURE() << "a sound while silent: " << win16::SoundRoleName(sound.role);
+
+  // A writer comes back: the readout is live again.
+  ASSERT_TRUE(host_->RunUntil([&] { return writer_.TryOpen(); }));
+  writer_.Write(ReadingEvent(500));
+  EXPECT_TRUE(host_->RunUntil([&] { return Cells(*host_) == std::array<int, 3>{0, 7, 7}; }));
+}
+
+// A steady sensor is still a live one: the same reading poll after poll
+// keeps its digits on the screen.
+TEST_F(FifoSensor, ASteadyReadingStaysOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartMonitor());
+  writer_.Write(ReadingEvent(500));
+  ASSERT_TRUE(host_->RunUntil([&] { return Cells(*host_) == std::array<int, 3>{0, 7, 7}; }));
+  host_->RunFor(4s);
+  EXPECT_EQ(Cells(*host_), (std::array<int, 3>{0, 7, 7}));
+}
+
+TEST(CpuSensor, ASensorFileThatStopsHoldingANumberTurnsTheReadoutDim) {
+  TempDir dir;
+  joytest::SysfsFixture sysfs(dir.path());
+  const std::filesystem::path chip = sysfs.Chip(0, "k10temp");
+  sysfs.Input(chip, 1, "Tctl", "45000");
+  setenv("THERMEON_SYSFS_ROOT", dir.path().c_str(), 1);
+  ProgramHost host("cpu");
+  ASSERT_TRUE(host.Start());
+  // 45 °C is about 113 °F, to the port's resolution.
+  ASSERT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));
+  EXPECT_NEAR(Temperature, 113, 2);
+
+  joytest::SysfsFixture::WriteFile(chip / "temp1_input", "sensor error\n");
+  EXPECT_TRUE(host.RunUntil([&] { return ShowsNoReading(host); }, kSilentBy));
+
+  joytest::SysfsFixture::WriteFile(chip / "temp1_input", "45000\n");
+  EXPECT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));
+  unsetenv("THERMEON_SYSFS_ROOT");
+}
+
+// A cue holds the monitor and the desktop uncovers the window meanwhile:
+// the readout is shown again at once from the window's surface, and no
+// message is handled until the cue has ended, though samples keep coming.
+TEST(HeldByACue, AnUncoveredWindowShowsItsReadoutAndTheMonitorWaits) {
+  Settings settings(
+      "[Temperature]\nLevel 1=100\nLevel 2=150\n[Settings]\nWave=1\nInterrupt Level 2=0\n");
+  ProgramHost host;
+  ASSERT_TRUE(host.Start());
+  win16::StartSoundRecording(win16::RecordingPace::kRealTime);
+
+  // The hot sample comes within a poll and its cue (0.92 s) starts at once.
+  QTimer::singleShot(250ms, [] { win16::ScriptedJoystickQueue(PositionFor(500)); });
+  Clock::time_point uncovered;
+  int16_t temperature = 0;
+  std::array<int, 3> cells{};
+  RECT repainted{};
+  QTimer::singleShot(600ms, [&] {
+    // As the desktop has an uncovered window repainted; the loop is not run.
+    for (QWidget* part : QApplication::allWidgets()) part->repaint();
+    uncovered = Clock::now();
+    temperature = Temperature;
+    cells = Cells(host);
+    repainted = win16::test::LastRepaint(host.Window());
+  });
+  ASSERT_TRUE(host.Sample(PositionFor(50)));
+
+  const std::vector<win16::RecordedSound> cues = win16::TakeRecordedSounds();
+  ASSERT_EQ(cues.size(), 1u);
+  ASSERT_GT(uncovered, cues[0].opened) << "the uncovering waited for the cue";
+  ASSERT_LT(uncovered, cues[0].closed) << "the uncovering waited for the cue";
+  EXPECT_EQ(repainted.right - repainted.left, 192) << "the window was not shown again";
+  EXPECT_EQ(cells, (std::array<int, 3>{1, 8, 5})) << "the readout was painted over";
+  EXPECT_EQ(temperature, 185) << "a sample was handled during the cue";
+  // Afterwards the newest sample is the one handled.
+  EXPECT_TRUE(host.RunUntil([] { return Temperature == 77; }));
+}
+
+}  // namespace
