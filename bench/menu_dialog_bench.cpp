@@ -14,7 +14,7 @@
 #include "core/monitor_state.h"
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
-#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
+#include "win16/mmsystem.h"
 #include "win16/user/application.h"
 #include "win16/user/dialog_test.h"
 #include "win16/user/menu_test.h"
@@ -43,7 +43,7 @@ void HandlePosted(HWND hwnd) {
 HWND StartMonitor() {
   static const HWND hwnd = [] {
     win16::EnsureApplication();
-    win16::ScriptedJoystickInstall();
+    setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark posts its own
     const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
     win16::test::OnDialogShown(
         [](const win16::test::DialogFacts& facts) { EndDialog(facts.hdlg, TRUE); });
@@ -55,10 +55,10 @@ HWND StartMonitor() {
   return hwnd;
 }
 
-// Readings 50 and 500 in turn, so every cell changes.
-void PostSample(int64_t i) {
-  win16::ScriptedJoystickQueue(static_cast<WORD>((i & 1) ? 50 * 64 + 32 : 500 * 64 + 32));
-  win16::ScriptedJoystickPoll();
+// Readings 50 and 500 in turn, so every cell changes, posted as a poll
+// posts them.
+void PostSample(HWND hwnd, int64_t i) {
+  PostMessage(hwnd, MM_JOY1MOVE, 0, MAKELPARAM((i & 1) ? 50 * 64 + 32 : 500 * 64 + 32, 0));
 }
 
 void BM_MenuCommandToDialogShown(benchmark::State& state) {
@@ -92,11 +92,11 @@ BENCHMARK(BM_MenuCommandToDialogShown)
 void SamplesFor(benchmark::State& state, HWND hwnd) {
   int64_t i = 0;
   for (int n = 0; n < 16; ++n) {  // settle the drawing path
-    PostSample(i++);
+    PostSample(hwnd, i++);
     HandlePosted(hwnd);
   }
   for (auto _ : state) {
-    PostSample(i++);
+    PostSample(hwnd, i++);
     HandlePosted(hwnd);
   }
 }
