@@ -18,6 +18,7 @@
 #include "win16/mmsystem.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/user/application.h"
+#include "win16/user/dialog_test.h"
 
 namespace {
 
@@ -28,7 +29,11 @@ HWND StartMonitor() {
     win16::EnsureApplication();
     setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark sends its own
     const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
+    // The welcome notice, inside window creation, is answered at once.
+    win16::test::OnDialogShown(
+        [](const win16::test::DialogFacts& facts) { EndDialog(facts.hdlg, TRUE); });
     if (!InitThermeon(instance) || !InitInstance(instance, SW_SHOWNORMAL)) std::abort();
+    win16::test::OnDialogShown(nullptr);
     QCoreApplication::processEvents();
     return hWndMain;
   }();

@@ -1,10 +1,21 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang and gives each a short run on top of
-# its seeds. A crash, leak or sanitizer report fails the run.
+# Builds the libFuzzer targets with clang and runs each on top of its seeds.
+# A crash, leak or sanitizer report fails the run.
+#
+#   sh scripts/fuzz.sh          a short run of each (CI): THERMEON_FUZZ_SECONDS, 15 s
+#   sh scripts/fuzz.sh long     at least THERMEON_FUZZ_RUNS executions of each,
+#                               a million unless set, with the counts reported
 set -eu
 cd "$(dirname "$0")/.."
+mode=${1:-short}
 fuzz_dir=${THERMEON_FUZZ_DIR:-build-fuzz}
 seconds=${THERMEON_FUZZ_SECONDS:-15}
+runs=${THERMEON_FUZZ_RUNS:-1000000}
+case "$mode" in
+  short) limit="-max_total_time=$seconds" ;;
+  long) limit="-runs=$runs" ;;
+  *) echo "usage: $0 [short|long]" >&2; exit 2 ;;
+esac
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$fuzz_dir" -G Ninja \
   -DTHERMEON_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -17,8 +28,14 @@ for fuzzer in "$fuzz_dir"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$fuzz_dir/corpus/$name"
   mkdir -p "$corpus"
-  echo "fuzzing $name for ${seconds}s"
-  "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "fuzz/seeds/$name" \
+  echo "fuzzing $name ($limit)"
+  "$fuzzer" "$limit" -print_final_stats=1 "$corpus" "fuzz/seeds/$name" \
     >"$fuzz_dir/$name.log" 2>&1 || { tail -n 40 "$fuzz_dir/$name.log"; exit 1; }
+  executed=$(awk '/stat::number_of_executed_units/ { print $2 }' "$fuzz_dir/$name.log")
+  echo "  $name: $executed executions, no fault"
+  if [ "$mode" = long ] && [ "${executed:-0}" -lt "$runs" ]; then
+    echo "  $name ran fewer than $runs executions" >&2
+    exit 1
+  fi
 done
 [ "$found" -eq 1 ] || echo "no fuzz targets yet"

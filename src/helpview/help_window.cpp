@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -119,6 +121,9 @@ void HelpWindow::ShowTopic(uint32_t context) {
         kMarkdown);
     setWindowTitle(kCaption);
   }
+  // Every topic is read from its top, wherever the last one was left.
+  browser_->moveCursor(QTextCursor::Start);
+  browser_->verticalScrollBar()->setValue(0);
   UpdateButtons();
 }
 

@@ -185,9 +185,10 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   TypeInto("Configure", {"Tab", "Tab", "Tab", "2", "0", "0", "Tab", "1", "5", "0", "Tab", "1", "0",
                          "0", "Return"});
   ASSERT_TRUE(WaitGone("Configure"));
-  EXPECT_EQ(WaitForSetting("Temperature", "Normal", "100"), "100");
+  // Level 2 is the last of the three written.
+  EXPECT_EQ(WaitForSetting("Temperature", "Level 2", "200"), "200");
   EXPECT_EQ(Setting("Temperature", "Level 1"), "150");
-  EXPECT_EQ(Setting("Temperature", "Level 2"), "200");
+  EXPECT_EQ(Setting("Temperature", "Normal"), "100");
 
   // Options > Calibrate... with the plug in: its reading becomes the
   // calibration and, still fitted, reads 99 000 ohms, that is 077.

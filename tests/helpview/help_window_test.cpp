@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -115,6 +116,26 @@ TEST_F(HelpWindowTest, ContentsAndBackWalkTheTopicsShown) {
   EXPECT_FALSE(Button("&Back")->isEnabled());
   QTest::mouseClick(Button("&Back"), Qt::LeftButton);
   EXPECT_EQ(Topic(), "2");
+}
+
+TEST_F(HelpWindowTest, ShowsEachTopicFromItsTop) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n\n";
+  const std::string long_file =
+      Write("long.hlp", "@topic 5 Contents\n" + lines + "@topic 2 Levels\n" + lines);
+  window_.Open(long_file, 5, 0);
+  window_.grab();
+  QScrollBar* scroll = Browser()->verticalScrollBar();
+  ASSERT_GT(scroll->maximum(), 0);
+  EXPECT_EQ(scroll->value(), 0);
+  scroll->setValue(scroll->maximum());
+  window_.Open(long_file, 2, 0);
+  window_.grab();
+  EXPECT_EQ(scroll->value(), 0);
+  scroll->setValue(scroll->maximum());
+  QTest::mouseClick(Button("&Back"), Qt::LeftButton);
+  window_.grab();
+  EXPECT_EQ(scroll->value(), 0);
 }
 
 TEST_F(HelpWindowTest, FollowsLinksToOtherTopicsOnly) {

@@ -63,8 +63,11 @@ TEST_F(AlarmEffectsTest, WaveCuesAndTheMainWindowBroughtForward) {
     auto sounds = win16::TakeRecordedSounds();
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].role, SoundRole::kWave);
-    const auto* data = reinterpret_cast<const uint8_t*>(*step.cue) + 44;
-    EXPECT_EQ(sounds[0].samples, std::vector<uint8_t>(data, data + sounds[0].samples.size()));
+    // The whole cue: its data chunk, whose length the image's header gives.
+    const auto* image = reinterpret_cast<const uint8_t*>(*step.cue);
+    const size_t length = image[40] | image[41] << 8 | image[42] << 16 | size_t{image[43]} << 24;
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(sounds[0].samples, std::vector<uint8_t>(image + 44, image + 44 + length));
   }
   FreeCues();
 }

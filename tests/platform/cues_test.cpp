@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/monitor_state.h"
+#include "win16/kernel/balance_check.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_lookup.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
@@ -77,7 +78,7 @@ TEST_F(CuesTest, FreeReleasesEveryCue) {
   EXPECT_EQ(usage.locks, 0);
   EXPECT_EQ(hSound1, nullptr);
   EXPECT_EQ(lpSound4, nullptr);
-  EXPECT_EQ(win16::ResourceMisuses(), 0);
+  EXPECT_EQ(win16::BalanceFaults(), 0);
   // A late cue after the release plays nothing and touches nothing.
   UseWaveFile = 1;
   PlayCue(1);

@@ -117,7 +117,13 @@ TEST_F(Calibration, ThePlugReads077OnTheReadoutRightAfterwards) {
                              host_.Sample(PositionFor(plug));
                              dialogs::Key(hdlg, Qt::Key_Return);
                            },
-                           Press(Qt::Key_Return), Press(Qt::Key_Return)});
+                           Press(Qt::Key_Return),
+                           [&](HWND hdlg) {
+                             // Samples go on in the completion dialog too.
+                             host_.Sample(PositionFor(plug));
+                             EXPECT_EQ(Temperature, 77);
+                             dialogs::Key(hdlg, Qt::Key_Return);
+                           }});
     host_.Sample(PositionFor(plug));
     EXPECT_EQ(art::CellsShown(host_.Surface()), (std::array<int, 3>{0, 7, 7}));
   }

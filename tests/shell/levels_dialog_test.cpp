@@ -99,6 +99,7 @@ TEST_F(LevelsDialog, TakesLevelsOnlyInStrictOrder) {
           // Refused: the entries stay as typed.
           EXPECT_EQ(dialogs::Text(facts.hdlg, kLevel2), c.typed.level2);
           EXPECT_EQ(dialogs::Text(facts.hdlg, kNormal), c.typed.normal);
+          EXPECT_EQ(dialogs::FocusedId(facts.hdlg), kNormal) << "the focus moved";
           dialogs::Key(facts.hdlg, Qt::Key_Escape);
         }
       });

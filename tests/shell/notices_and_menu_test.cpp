@@ -1,6 +1,8 @@
 // The menu bar as the program shows it, Help > Contents, File > Exit against
 // the desktop's Close, and the two notices: the welcome notice inside window
 // creation and the About box.
+#include <QApplication>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
+#include "win16/ctl3d/ctl3d.h"
 #include "win16/gdi/gdi_test.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/user/menu_test.h"
@@ -89,6 +92,10 @@ TEST(Ending, FileExitTellsHelpAndTheDesktopsCloseDoesNot) {
   for (const auto& way : kWays) {
     SCOPED_TRACE(way.how);
     ProgramHost host;
+    const std::string plain_look = QApplication::style()->name().toStdString();
+    ASSERT_NE(plain_look, "windows") << "the look would prove nothing";
+    Ctl3dRegister(ProgramHost::Instance());
+    Ctl3dAutoSubclass(ProgramHost::Instance());
     ASSERT_TRUE(host.Start());
     const HWND hwnd = hWndMain;
     shell_test::HelpRequests help;
@@ -107,7 +114,10 @@ TEST(Ending, FileExitTellsHelpAndTheDesktopsCloseDoesNot) {
       EXPECT_EQ(help.requests[0].data, 0u);
       EXPECT_EQ(help.requests[0].file, szHelpFileName);
     }
+    // Only File > Exit releases the 3-D look.
+    EXPECT_EQ(QApplication::style()->name().toStdString(), way.by_menu ? plain_look : "windows");
     EXPECT_EQ(host.Stop(), 0);
+    Ctl3dUnregister(ProgramHost::Instance());
   }
 }
 
@@ -129,6 +139,9 @@ TEST(WelcomeNotice, OpensInsideWindowCreationAndIgnoresEscape) {
     EXPECT_EQ(Level1, 999);
     EXPECT_FALSE(facts.system_menu);
     EXPECT_FALSE(facts.close_box);
+    // 10, 10 dialog units from the screen's corner, not from the window.
+    EXPECT_NEAR(facts.screen.left, 10 * facts.base_x / 4.0, 1.0);
+    EXPECT_NEAR(facts.screen.top, 10 * facts.base_y / 8.0, 1.0);
     // Samples are processed while it is open; there is nothing to draw on.
     ASSERT_TRUE(host.Sample(PositionFor(50)));
     win16::ScriptedJoystickFallSilent();  // no later sample may sound the alarm
@@ -159,6 +172,9 @@ TEST(AboutBox, IgnoresEscapeAndClicksOnOkWithWaveCues) {
     EXPECT_EQ(facts.template_name, "#114");
     EXPECT_EQ(facts.caption, "About Thermeon! ");
     EXPECT_EQ(facts.owner, hWndMain);
+    // 40, 40 dialog units from the main window's client area.
+    EXPECT_NEAR(facts.from_owner.left, 40 * facts.base_x / 4.0, 1.0);
+    EXPECT_NEAR(facts.from_owner.top, 40 * facts.base_y / 8.0, 1.0);
     EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
     host.Sample(PositionFor(50));
     EXPECT_EQ(Temperature, 185);

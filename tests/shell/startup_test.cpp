@@ -101,6 +101,8 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
     notices.push_back(seen);
     bitmaps_at_notice = LiveBitmaps() - bitmaps_before;
     level1_at_notice = Level1;
+    // The beep plays on its own; one started before the notice ends soon.
+    win16::WaitForRecordedSounds(1, std::chrono::seconds(2));
     beeps_at_notice = win16::TakeRecordedSounds().size();
     visible_at_notice = win16::test::DescribeWindow(seen.owner).visible;
   });
@@ -111,7 +113,7 @@ TEST(Startup, WithoutSensorBeepsOnceShowsTheNoticeAndKeepsTheCellsDim) {
   EXPECT_EQ(notices[0].text, kNoSensorText);
   EXPECT_EQ(notices[0].caption, "Error");
   EXPECT_EQ(notices[0].type, static_cast<UINT>(MB_ICONEXCLAMATION));
-  EXPECT_EQ(notices[0].buttons.size(), 1u);
+  EXPECT_EQ(notices[0].buttons, std::vector<std::string>{"OK"});
   // The notice comes from the capture attempt, before anything else of
   // window creation and before the settings are read.
   EXPECT_EQ(beeps_at_notice, 1u) << "the beep comes first";

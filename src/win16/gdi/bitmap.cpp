@@ -95,13 +95,14 @@ int GetObject(HGDIOBJ hObject, int nCount, void* lpObject) {
   return static_cast<int>(sizeof(BITMAP));
 }
 
-BOOL DeleteObject(HGDIOBJ hObject) {
+BOOL DeleteObject(HGDIOBJ hObject, std::source_location where) {
   if (hObject == nullptr) return FALSE;
   win16::Bitmap* bitmap = win16::LiveBitmap(hObject);
-  if (!WIN16_EXPECT(bitmap != nullptr, "DeleteObject", "not a live GDI object")) return FALSE;
+  if (!win16::CheckBalance(bitmap != nullptr, "DeleteObject", "not a live GDI object", where))
+    return FALSE;
   if (bitmap->stock) return TRUE;  // stock objects outlive every request to delete them
-  if (!WIN16_EXPECT(bitmap->selections == 0, "DeleteObject",
-                    "the bitmap is still selected into a device context")) {
+  if (!win16::CheckBalance(bitmap->selections == 0, "DeleteObject",
+                           "the bitmap is still selected into a device context", where)) {
     return FALSE;
   }
   win16::Bitmaps().erase(hObject);

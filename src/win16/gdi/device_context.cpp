@@ -68,10 +68,10 @@ int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
 
 void AttachSurface(HWND hwnd, WindowSurface* surface) { Surfaces()[hwnd] = surface; }
 
-void DetachSurface(HWND hwnd) {
+void DetachSurface(HWND hwnd, const std::source_location& where) {
   for (HDC__& dc : WindowDcs()) {
     if (dc.kind != DcKind::kWindow || dc.window != hwnd) continue;
-    WIN16_EXPECT(false, "DestroyWindow", "a device context of the window was not released");
+    ReportBalanceFault("DestroyWindow", "a device context of the window was not released", where);
     dc = HDC__{};
   }
   Surfaces().erase(hwnd);
@@ -104,11 +104,13 @@ HDC CreateCompatibleDC(HDC hdc) {
   return handle;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, std::source_location where) {
   HDC__* dc = win16::LiveDc(hdc);
-  if (!WIN16_EXPECT(dc != nullptr, "SelectObject", "not a live device context")) return nullptr;
+  if (!win16::CheckBalance(dc != nullptr, "SelectObject", "not a live device context", where))
+    return nullptr;
   win16::Bitmap* bitmap = win16::LiveBitmap(hObject);
-  if (!WIN16_EXPECT(bitmap != nullptr, "SelectObject", "not a live bitmap")) return nullptr;
+  if (!win16::CheckBalance(bitmap != nullptr, "SelectObject", "not a live bitmap", where))
+    return nullptr;
   // A window context draws on its window; only a memory context takes a
   // bitmap, and a bitmap (other than the stock one) sits in one at a time.
   if (dc->kind != DcKind::kMemory) return nullptr;
@@ -119,11 +121,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject) {
   return previous;
 }
 
-BOOL DeleteDC(HDC hdc) {
+BOOL DeleteDC(HDC hdc, std::source_location where) {
   HDC__* dc = win16::LiveDc(hdc);
-  if (!WIN16_EXPECT(dc != nullptr, "DeleteDC", "not a live device context")) return FALSE;
-  if (!WIN16_EXPECT(dc->kind == DcKind::kMemory, "DeleteDC",
-                    "a window's device context goes back with ReleaseDC")) {
+  if (!win16::CheckBalance(dc != nullptr, "DeleteDC", "not a live device context", where))
+    return FALSE;
+  if (!win16::CheckBalance(dc->kind == DcKind::kMemory, "DeleteDC",
+                           "a window's device context goes back with ReleaseDC", where)) {
     return FALSE;
   }
   --dc->selected->selections;
@@ -131,7 +134,7 @@ BOOL DeleteDC(HDC hdc) {
   return TRUE;
 }
 
-HDC GetDC(HWND hwnd) {
+HDC GetDC(HWND hwnd, std::source_location where) {
   auto surface = win16::Surfaces().find(hwnd);
   if (surface == win16::Surfaces().end()) return nullptr;
   for (HDC__& dc : win16::WindowDcs()) {
@@ -141,14 +144,15 @@ HDC GetDC(HWND hwnd) {
     dc.surface = surface->second;
     return &dc;
   }
-  WIN16_EXPECT(false, "GetDC", "every window device context is taken (are they released?)");
+  win16::ReportBalanceFault("GetDC", "every window device context is taken (are they released?)",
+                            where);
   return nullptr;
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc) {
+int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where) {
   HDC__* dc = win16::LiveDc(hdc);
-  if (!WIN16_EXPECT(dc != nullptr && dc->kind == DcKind::kWindow && dc->window == hwnd, "ReleaseDC",
-                    "not a device context got for this window")) {
+  if (!win16::CheckBalance(dc != nullptr && dc->kind == DcKind::kWindow && dc->window == hwnd,
+                           "ReleaseDC", "not a device context got for this window", where)) {
     return 0;
   }
   *dc = HDC__{};

@@ -1,5 +1,9 @@
 // GDI: bitmaps, memory device contexts and copies between them and windows.
+// The calls with balance rules take the caller's place in the source, which
+// the caller never passes: a broken rule is reported there.
 #pragma once
+
+#include <source_location>
 
 #include "win16/types.h"
 
@@ -18,10 +22,11 @@ struct BITMAP {
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 int GetObject(HGDIOBJ hObject, int nCount, void* lpObject);
 HDC CreateCompatibleDC(HDC hdc);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject);
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject,
+                     std::source_location where = std::source_location::current());
 BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
             DWORD dwRop);
-HDC GetDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);
-BOOL DeleteObject(HGDIOBJ hObject);
-BOOL DeleteDC(HDC hdc);
+HDC GetDC(HWND hwnd, std::source_location where = std::source_location::current());
+int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where = std::source_location::current());
+BOOL DeleteObject(HGDIOBJ hObject, std::source_location where = std::source_location::current());
+BOOL DeleteDC(HDC hdc, std::source_location where = std::source_location::current());

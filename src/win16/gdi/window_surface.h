@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <source_location>
 
 #include "win16/types.h"
 
@@ -20,8 +21,8 @@ struct WindowSurface {
 // which the caller keeps alive until DetachSurface.
 void AttachSurface(HWND hwnd, WindowSurface* surface);
 // The window is going: a device context of it still out breaks the balance
-// rules; it is reported and taken back.
-void DetachSurface(HWND hwnd);
+// rules; it is reported (at `where`, the destroying call) and taken back.
+void DetachSurface(HWND hwnd, const std::source_location& where);
 
 // Whether any surface has changed since the last call; resets the answer.
 bool TakeAnySurfaceChanged();

@@ -10,9 +10,10 @@ namespace {
 std::atomic<int> faults = 0;
 }
 
-void ReportBalanceFault(const char* file, int line, const char* call, const char* what) {
+void ReportBalanceFault(const char* call, const char* what, const std::source_location& where) {
   ++faults;
-  std::fprintf(stderr, "%s:%d: %s: %s\n", file, line, call, what);
+  std::fprintf(stderr, "%s:%u: %s: %s\n", where.file_name(), static_cast<unsigned>(where.line()),
+               call, what);
   if (kBalanceFaultAborts) std::abort();
 }
 

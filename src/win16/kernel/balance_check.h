@@ -1,9 +1,14 @@
-// A cheap check for the balance rules of GDI and USER: every GetDC
-// released, no bitmap deleted while selected, no handle used after it is
-// gone. A broken rule is reported on stderr with the caller's file and line
-// and counted; debug builds then abort, so the fault shows where it happens.
-// Not for the program.
+// One check for the balance rules of the stand-in's services: KERNEL's
+// resource handles (a free for every load, an unlock for every lock, no
+// use after the free), GDI's objects and contexts (every GetDC released, no
+// bitmap deleted while selected, no handle used after it is gone) and
+// USER's hold on them. A broken rule is reported on stderr with the file
+// and line of the call that broke it, which each checked service takes as
+// a defaulted std::source_location, and counted; debug builds then abort,
+// so the fault shows where it happens. Not for the program.
 #pragma once
+
+#include <source_location>
 
 namespace win16 {
 
@@ -13,12 +18,17 @@ inline constexpr bool kBalanceFaultAborts = false;
 inline constexpr bool kBalanceFaultAborts = true;
 #endif
 
-void ReportBalanceFault(const char* file, int line, const char* call, const char* what);
+// Reports that `call`, made at `where`, broke a rule: `what`.
+void ReportBalanceFault(const char* call, const char* what, const std::source_location& where);
+
+// `condition`; when it is false, the fault is reported first.
+inline bool CheckBalance(bool condition, const char* call, const char* what,
+                         const std::source_location& where) {
+  if (!condition) ReportBalanceFault(call, what, where);
+  return condition;
+}
 
 // How many balance faults this process has seen.
 int BalanceFaults();
 
 }  // namespace win16
-
-#define WIN16_EXPECT(condition, call, what) \
-  ((condition) ? true : (::win16::ReportBalanceFault(__FILE__, __LINE__, (call), (what)), false))

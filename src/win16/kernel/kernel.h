@@ -2,6 +2,8 @@
 // as far as this program uses them.
 #pragma once
 
+#include <source_location>
+
 #include "win16/user/user.h"
 
 // The full path of the running executable, cut to `nSize` bytes with its
@@ -12,4 +14,4 @@ LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2);
 
 // A procedure instance for a dialog procedure, released after the dialog.
 DLGPROC MakeProcInstance(DLGPROC lpProc, HINSTANCE hInstance);
-void FreeProcInstance(DLGPROC lpProc);
+void FreeProcInstance(DLGPROC lpProc, std::source_location where = std::source_location::current());

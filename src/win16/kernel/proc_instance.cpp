@@ -2,12 +2,13 @@
 //
 // There is no data segment to bind a procedure to here, so an instance is
 // the procedure itself; what remains of the original's contract is the
-// pairing: every instance made is freed once, which is counted so a test
-// can find one left behind or freed twice.
+// pairing: every instance made is freed once. The instances out are
+// counted, so a test can find one left behind; freeing something that is
+// no instance out is a balance fault (balance_check.h).
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
+#include "win16/kernel/balance_check.h"
 #include "win16/kernel/kernel.h"
 #include "win16/kernel/proc_instances.h"
 
@@ -20,13 +21,9 @@ std::vector<DLGPROC>& Instances() {
   return instances;
 }
 
-int misuses = 0;
-
 }  // namespace
 
 int ProcInstancesOutstanding() { return static_cast<int>(Instances().size()); }
-
-int ProcInstanceMisuses() { return misuses; }
 
 }  // namespace win16
 
@@ -36,12 +33,11 @@ DLGPROC MakeProcInstance(DLGPROC lpProc, HINSTANCE hInstance) {
   return lpProc;
 }
 
-void FreeProcInstance(DLGPROC lpProc) {
+void FreeProcInstance(DLGPROC lpProc, std::source_location where) {
   auto& instances = win16::Instances();
   auto it = std::find(instances.begin(), instances.end(), lpProc);
-  if (it == instances.end()) {
-    ++win16::misuses;
-    std::fprintf(stderr, "thermeon: FreeProcInstance: not an instance made and not yet freed\n");
+  if (!win16::CheckBalance(it != instances.end(), "FreeProcInstance",
+                           "not an instance made by MakeProcInstance and not yet freed", where)) {
     return;
   }
   instances.erase(it);

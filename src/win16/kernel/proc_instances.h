@@ -4,9 +4,8 @@
 
 namespace win16 {
 
-// Instances made by MakeProcInstance and not yet freed.
+// Instances made by MakeProcInstance and not yet freed. Freeing something
+// else is a balance fault (balance_check.h).
 int ProcInstancesOutstanding();
-// FreeProcInstance calls given something that was no live instance.
-int ProcInstanceMisuses();
 
 }  // namespace win16

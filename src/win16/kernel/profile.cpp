@@ -1,6 +1,8 @@
 // KERNEL private profile services: GetPrivateProfileInt,
-// WritePrivateProfileString. Nothing is cached: every call reads the file, so
-// each write is on disk before the call returns.
+// WritePrivateProfileString. Nothing is cached: every call reads the file,
+// so each write is on disk before the call returns. A read stops at the key;
+// a write reads up to it (or to the end) and then copies the rest, so a file
+// of any size takes a small buffer and no more.
 #include "win16/kernel/profile.h"
 
 #include <string>
@@ -9,16 +11,33 @@
 #include "win16/kernel/profile_dir.h"
 #include "win16/kernel/profile_file.h"
 
+namespace {
+
+// Where the key stands in the file, read once through the scanner; false on
+// a read error.
+bool Locate(ProfileReader& file, LPCSTR section, LPCSTR key, IniLocation* where) {
+  IniScanner scanner(section, key);
+  const bool read = file.ReadPieces([&](std::string_view piece) {
+    scanner.Feed(piece);
+    return !scanner.Found();
+  });
+  *where = scanner.Finish();
+  return read;
+}
+
+}  // namespace
+
 UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LPCSTR lpszFilename) {
   const UINT fallback = static_cast<UINT>(nDefault);
   if (lpszSection == nullptr || lpszEntry == nullptr || lpszFilename == nullptr) return fallback;
   const std::optional<std::string> path = ProfilePathFor(lpszFilename);
   if (!path) return fallback;
-  std::string text;
-  if (ReadProfileText(*path, text) != ProfileRead::kOk) return fallback;
-  const std::optional<std::string_view> value = IniFindValue(text, lpszSection, lpszEntry);
-  if (!value) return fallback;
-  return IniParseUnsigned(*value).value_or(fallback);
+  ProfileReader file;
+  IniLocation where;
+  if (file.Open(*path) != ProfileRead::kOk || !Locate(file, lpszSection, lpszEntry, &where)) {
+    return fallback;
+  }
+  return where.entry_found ? where.number.value_or(fallback) : fallback;
 }
 
 // Deleting a key or a section (a null entry or string) is not offered: the
@@ -31,14 +50,23 @@ BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpsz
   }
   const std::optional<std::string> path = ProfilePathFor(lpszFilename);
   if (!path || !MakeProfileDirectory()) return FALSE;
-  std::string text;
+  ProfileReader file;
+  IniLocation where;  // a missing file reads as an empty text
+  const ProfileRead opened = file.Open(*path);
   // What cannot be read is never overwritten.
-  if (ReadProfileText(*path, text) == ProfileRead::kUnusable) return FALSE;
-  const IniEdit edit = IniPlanWrite(text, lpszSection, lpszEntry, lpszString);
-  const std::string_view old(text);
-  if (old.substr(edit.offset, edit.erase) == edit.insert) return TRUE;
+  if (opened == ProfileRead::kUnusable) return FALSE;
+  if (opened == ProfileRead::kOk && !Locate(file, lpszSection, lpszEntry, &where)) return FALSE;
+  const IniEdit edit = IniPlanWriteAt(where, lpszSection, lpszEntry, lpszString);
+  const bool whole_value_known = edit.erase <= where.value_head.size();
+  if (where.entry_found && whole_value_known && where.value_head == edit.insert) return TRUE;
   return ReplaceProfileText(
-             *path, {old.substr(0, edit.offset), edit.insert, old.substr(edit.offset + edit.erase)})
+             *path,
+             [&](int out) {
+               return (opened != ProfileRead::kOk || file.CopyRange(0, edit.offset, out)) &&
+                      WriteAllTo(out, edit.insert) &&
+                      (opened != ProfileRead::kOk ||
+                       file.CopyRange(edit.offset + edit.erase, std::string::npos, out));
+             })
              ? TRUE
              : FALSE;
 }

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <new>
 #include <optional>
 
 namespace {
@@ -106,47 +106,48 @@ void RemoveLeftoverTemps(const std::string& dir, const std::string& base) {
 
 }  // namespace
 
-ProfileRead ReadProfileText(const std::string& path, std::string& text) {
-  text.clear();
+ProfileReader::~ProfileReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+ProfileRead ProfileReader::Open(const std::string& path) {
   // Non-blocking, so a FIFO at the path cannot hold the reader up.
-  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnusable;
+  fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnusable;
   struct stat st;
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > kMaxProfileBytes) {
-    return ProfileRead::kUnusable;
-  }
-  size_t got = 0;
-  bool failed = false;
-  try {
-    text.resize(static_cast<size_t>(st.st_size));
-  } catch (const std::bad_alloc&) {
-    return ProfileRead::kUnusable;
-  }
-  // The file may change size while it is read: stop at its end or the limit.
-  for (;;) {
-    if (got == text.size()) {
-      if (got > kMaxProfileBytes) {
-        failed = true;
-        break;
-      }
-      text.resize(got + 4096);  // small, and only past a size that fitted
-    }
-    const ssize_t n = read(fd.get(), text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failed = true;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  if (failed) {
-    text.clear();
-    return ProfileRead::kUnusable;
-  }
-  text.resize(got);
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ProfileRead::kUnusable;
   return ProfileRead::kOk;
 }
 
-bool ReplaceProfileText(const std::string& path, std::initializer_list<std::string_view> pieces) {
+bool ProfileReader::ReadPieces(const std::function<bool(std::string_view)>& take) {
+  buffer_.resize(kPieceBytes);
+  // The file may change size while it is read: it ends where a read says so.
+  for (off_t at = 0;;) {
+    const ssize_t n = pread(fd_, buffer_.data(), buffer_.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0 || !take(std::string_view(buffer_.data(), static_cast<size_t>(n)))) return true;
+    at += n;
+  }
+}
+
+bool ProfileReader::CopyRange(size_t from, size_t to, int out) {
+  buffer_.resize(kPieceBytes);
+  for (size_t at = from; at < to;) {
+    const size_t want = std::min(buffer_.size(), to - at);
+    const ssize_t n = pread(fd_, buffer_.data(), want, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return to == std::string::npos;  // the end, which is where an open range stops
+    if (!WriteAllTo(out, std::string_view(buffer_.data(), static_cast<size_t>(n)))) return false;
+    at += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAllTo(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
+
+bool ReplaceProfileText(const std::string& path, const std::function<bool(int fd)>& write) {
   const std::optional<std::string> target = FollowSymlinks(path);
   if (!target) return false;
   const std::string dir = DirectoryOf(*target);
@@ -183,7 +184,7 @@ bool ReplaceProfileText(const std::string& path, std::initializer_list<std::stri
     }
     ok = fchmod(temp.get(), old_st.st_mode & 07777) == 0;
   }
-  for (std::string_view piece : pieces) ok = ok && WriteAll(temp.get(), piece);
+  ok = ok && write(temp.get());
   ok = ok && fsync(temp.get()) == 0;
   ok = temp.Close() && ok;
   ok = ok && renameat(dir_fd.get(), temp_name.c_str(), dir_fd.get(), base.c_str()) == 0;

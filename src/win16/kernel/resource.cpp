@@ -11,20 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "win16/kernel/balance_check.h"
 #include "win16/kernel/module_registry.h"
 #include "win16/kernel/resource_lookup.h"
 
 namespace win16 {
 
 namespace {
-
-int misuses = 0;
-
-void ReportMisuse(const char* call, const char* what) {
-  ++misuses;
-  std::fprintf(stderr, "thermeon: %s: %s\n", call, what);
-  if (kResourceMisuseAborts) std::abort();
-}
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -73,9 +66,9 @@ const StringResource* FindString(const Module& module, UINT id) {
 }
 
 // The record behind a loaded-resource handle; reports a stranger.
-LoadedResource* Record(HGLOBAL handle, const char* call) {
+LoadedResource* Record(HGLOBAL handle, const char* call, const std::source_location& where) {
   if (FindModuleOfHandle(handle) == nullptr) {
-    ReportMisuse(call, "not a resource handle");
+    ReportBalanceFault(call, "not a resource handle", where);
     return nullptr;
   }
   return reinterpret_cast<LoadedResource*>(handle);
@@ -131,11 +124,6 @@ ResourceUsage GetResourceUsage(HINSTANCE instance) {
   return usage;
 }
 
-int ResourceMisuses() {
-  std::lock_guard lock(ModuleMutex());
-  return misuses;
-}
-
 }  // namespace win16
 
 using win16::LoadedResource;
@@ -160,7 +148,7 @@ HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType) {
   return reinterpret_cast<HRSRC>(const_cast<win16::ResourceEntry*>(entry));
 }
 
-HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
+HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo, std::source_location where) {
   std::lock_guard lock(win16::ModuleMutex());
   Module* module = win16::FindModule(hInstance);
   if (module == nullptr || hResInfo == nullptr) return nullptr;  // a failed FindResource
@@ -171,17 +159,17 @@ HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo) {
       return reinterpret_cast<HGLOBAL>(&record);
     }
   }
-  win16::ReportMisuse("LoadResource", "not a resource of this instance");
+  win16::ReportBalanceFault("LoadResource", "not a resource of this instance", where);
   return nullptr;
 }
 
-void* LockResource(HGLOBAL hResData) {
+void* LockResource(HGLOBAL hResData, std::source_location where) {
   if (hResData == nullptr) return nullptr;  // a failed LoadResource
   std::lock_guard lock(win16::ModuleMutex());
-  LoadedResource* record = win16::Record(hResData, "LockResource");
+  LoadedResource* record = win16::Record(hResData, "LockResource", where);
   if (record == nullptr) return nullptr;
   if (record->loads == 0) {
-    win16::ReportMisuse("LockResource", "the resource has been freed");
+    win16::ReportBalanceFault("LockResource", "the resource has been freed", where);
     return nullptr;
   }
   ++record->locks;
@@ -192,30 +180,30 @@ void* LockResource(HGLOBAL hResData) {
   return const_cast<uint8_t*>(entry.data);
 }
 
-BOOL GlobalUnlock(HGLOBAL hMem) {
+BOOL GlobalUnlock(HGLOBAL hMem, std::source_location where) {
   if (hMem == nullptr) return FALSE;
   std::lock_guard lock(win16::ModuleMutex());
-  LoadedResource* record = win16::Record(hMem, "GlobalUnlock");
+  LoadedResource* record = win16::Record(hMem, "GlobalUnlock", where);
   if (record == nullptr) return FALSE;
   if (record->locks == 0) {
-    win16::ReportMisuse("GlobalUnlock", "the resource is not locked");
+    win16::ReportBalanceFault("GlobalUnlock", "the resource is not locked", where);
     return FALSE;
   }
   --record->locks;
   return record->locks > 0 ? TRUE : FALSE;
 }
 
-BOOL FreeResource(HGLOBAL hResData) {
+BOOL FreeResource(HGLOBAL hResData, std::source_location where) {
   if (hResData == nullptr) return FALSE;
   std::lock_guard lock(win16::ModuleMutex());
-  LoadedResource* record = win16::Record(hResData, "FreeResource");
+  LoadedResource* record = win16::Record(hResData, "FreeResource", where);
   if (record == nullptr) return TRUE;
   if (record->loads == 0) {
-    win16::ReportMisuse("FreeResource", "the resource is already freed");
+    win16::ReportBalanceFault("FreeResource", "the resource is already freed", where);
     return TRUE;
   }
   if (record->loads == 1 && record->locks > 0) {
-    win16::ReportMisuse("FreeResource", "the resource is still locked");
+    win16::ReportBalanceFault("FreeResource", "the resource is still locked", where);
     return TRUE;
   }
   --record->loads;

@@ -1,5 +1,9 @@
 // KERNEL resources: the program's compiled resources, found by name and type.
+// The calls with balance rules take the caller's place in the source, which
+// the caller never passes: a broken rule is reported there.
 #pragma once
+
+#include <source_location>
 
 #include "win16/types.h"
 
@@ -16,10 +20,11 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax);
 // Name and type: MAKEINTRESOURCE numbers, strings (any case) or "#nnn".
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType);
 // The same handle each time for one resource; every load needs a FreeResource.
-HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo);
+HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo,
+                     std::source_location where = std::source_location::current());
 // The resource's first byte, valid until the matching GlobalUnlock. Read only.
-void* LockResource(HGLOBAL hResData);
+void* LockResource(HGLOBAL hResData, std::source_location where = std::source_location::current());
 // Nonzero while the resource stays locked, FALSE once the last lock is gone.
-BOOL GlobalUnlock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem, std::source_location where = std::source_location::current());
 // FALSE on success, as on the original platform.
-BOOL FreeResource(HGLOBAL hResData);
+BOOL FreeResource(HGLOBAL hResData, std::source_location where = std::source_location::current());

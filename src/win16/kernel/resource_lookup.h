@@ -44,16 +44,8 @@ struct ResourceUsage {
 };
 ResourceUsage GetResourceUsage(HINSTANCE instance);
 
-// Misuses seen so far in this process: unlocking what is not locked, freeing
-// twice or while locked, locking a freed resource, a handle that is no
-// resource handle. Each is reported on stderr and the call fails; in debug
-// builds the process then aborts, so the fault is found where it happens.
-int ResourceMisuses();
-
-#ifdef NDEBUG
-inline constexpr bool kResourceMisuseAborts = false;
-#else
-inline constexpr bool kResourceMisuseAborts = true;
-#endif
+// Misuses (unlocking what is not locked, freeing twice or while locked,
+// locking a freed resource, a handle that is no resource handle) fail the
+// call and are balance faults (balance_check.h).
 
 }  // namespace win16

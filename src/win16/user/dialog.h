@@ -81,6 +81,23 @@ struct Dialog {
   int result = 0;
 };
 
+// Disables a window or dialog for the life of the object (or until
+// Release) because a dialog it owns is open; null disables nothing.
+class OwnerDisabled {
+ public:
+  explicit OwnerDisabled(HWND owner);
+  ~OwnerDisabled();
+  OwnerDisabled(const OwnerDisabled&) = delete;
+  OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+  void Release();
+
+ private:
+  HWND owner_;
+};
+
+// Whether a dialog `hwnd` owns is open, so it takes no input.
+bool IsDisabledByDialog(HWND hwnd);
+
 // The open dialog behind `hdlg`, or null.
 Dialog* LiveDialog(HWND hdlg);
 // The open dialogs, innermost last.

@@ -4,11 +4,21 @@
 // nested loop on the program's one queue, so posted messages (samples) keep
 // being dispatched to every window meanwhile. Dialogs nest; the innermost
 // is the last of the open list.
+//
+// The owner takes no input because the dialog is modal to the whole
+// application in Qt's terms; its widgets are not disabled in Qt's, which
+// would grey its menu bar, or every control of an owning dialog, where the
+// original platform left them as they were.
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "win16/kernel/resource_lookup.h"
 #include "win16/user/application.h"
@@ -88,6 +98,12 @@ void KeepAboveOwner(Dialog& dialog, const Owner& owner) {
   }
 }
 
+// How many open dialogs each disabled window or dialog owns.
+std::unordered_map<HWND, int>& DisabledOwners() {
+  static std::unordered_map<HWND, int> disabled;
+  return disabled;
+}
+
 void Forget(Dialog* dialog) {
   auto& open = OpenDialogs();
   std::erase(open, dialog);
@@ -123,6 +139,21 @@ bool RunShown(Dialog& dialog) {
 }
 
 }  // namespace
+
+OwnerDisabled::OwnerDisabled(HWND owner) : owner_(owner) {
+  if (owner_ != nullptr) ++DisabledOwners()[owner_];
+}
+
+OwnerDisabled::~OwnerDisabled() { Release(); }
+
+void OwnerDisabled::Release() {
+  if (owner_ == nullptr) return;
+  auto& disabled = DisabledOwners();
+  if (--disabled[owner_] == 0) disabled.erase(owner_);
+  owner_ = nullptr;
+}
+
+bool IsDisabledByDialog(HWND hwnd) { return DisabledOwners().contains(hwnd); }
 
 Dialog* LiveDialog(HWND hdlg) {
   for (Dialog* dialog : OpenDialogs()) {
@@ -196,8 +227,7 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPR
   win16::Place(*dialog, owner);
   win16::KeepAboveOwner(*dialog, owner);
 
-  const bool owner_was_enabled = owner.top != nullptr && owner.top->isEnabled();
-  if (owner_was_enabled) owner.top->setEnabled(false);
+  win16::OwnerDisabled disabled(owner.top != nullptr ? hWndParent : nullptr);
   if (lpDialogFunc(dialog->handle, WM_INITDIALOG, 0, 0) && !dialog->ended) {
     win16::FocusFirstTabStop(*dialog);
   }
@@ -206,8 +236,8 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPR
 
   // The owner comes back before the dialog goes, so the desktop hands the
   // activation back to it rather than to some other window.
+  disabled.Release();
   const win16::Owner after = win16::OwnerOf(hWndParent);  // the owner may be gone by now
-  if (owner_was_enabled && after.top != nullptr) after.top->setEnabled(true);
   dialog->widget->hide();
   win16::Forget(dialog.get());
   if (after.top != nullptr && after.top->isVisible()) after.top->activateWindow();

@@ -1,20 +1,17 @@
-// Implements the controls of dialog_controls.h.
+// Implements the controls of dialog_controls.h: each template item's kind,
+// its widget, its place and its text.
 //
-// Buttons report their clicks to the dialog procedure as BN_CLICKED; the
-// automatic kinds check themselves first, an automatic radio button also
-// clearing the others of its group (from a WS_GROUP control to the next).
 // Edits report every change of their text as EN_CHANGE, as the original
 // platform's did, a change the program made itself included.
 #include "win16/user/dialog_controls.h"
 
 #include <strings.h>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
+#include "win16/user/dialog_buttons.h"
 #include "win16/user/dialog_widget.h"
 #include "win16/user/icons.h"
 
@@ -26,37 +23,6 @@ constexpr const char* kButtonClass = "BUTTON";
 constexpr const char* kEditClass = "EDIT";
 constexpr const char* kStaticClass = "STATIC";
 constexpr uint32_t kTypeMask = 0x0F;
-
-// A check box that checks itself only when it is an automatic one.
-class CheckBox : public QCheckBox {
- public:
-  CheckBox(bool automatic, QWidget* parent) : QCheckBox(parent), automatic_(automatic) {}
-
- protected:
-  void nextCheckState() override {
-    if (automatic_) QCheckBox::nextCheckState();
-  }
-
- private:
-  bool automatic_;
-};
-
-// A radio button is never cleared by a click on itself; an automatic one is
-// checked by it. Its group is the dialog's business, not Qt's.
-class RadioButton : public QRadioButton {
- public:
-  RadioButton(bool automatic, QWidget* parent) : QRadioButton(parent), automatic_(automatic) {
-    setAutoExclusive(false);
-  }
-
- protected:
-  void nextCheckState() override {
-    if (automatic_) setChecked(true);
-  }
-
- private:
-  bool automatic_;
-};
 
 bool Named(const DialogItemTemplate& item, const char* name) {
   return item.class_name != nullptr && strcasecmp(item.class_name, name) == 0;
@@ -144,52 +110,6 @@ QString WithoutMarks(const std::string& text) {
 
 std::string TextOf(const DialogItemTemplate& item) {
   return item.text.IsNumber() || item.text.text == nullptr ? std::string() : item.text.text;
-}
-
-void ConnectClick(Dialog& dialog, QAbstractButton* button, std::size_t index) {
-  const HWND hdlg = dialog.handle;
-  QObject::connect(button, &QAbstractButton::clicked, button, [hdlg, index] {
-    Dialog* live = LiveDialog(hdlg);
-    if (live == nullptr || index >= live->controls.size()) return;
-    DialogControl& control = live->controls[index];
-    if (control.kind == ControlKind::kAutoRadioButton) {
-      std::size_t first = index;
-      while (first > 0 && !live->controls[first].StartsGroup()) --first;
-      for (std::size_t i = first; i < live->controls.size(); ++i) {
-        if (i > first && live->controls[i].StartsGroup()) break;
-        if (i != index && live->controls[i].IsRadio()) SetControlChecked(live->controls[i], false);
-      }
-    }
-    NotifyCommand(*live, control.id, BN_CLICKED);
-  });
-}
-
-QWidget* MakeButton(Dialog& dialog, DialogControl& control, std::size_t index) {
-  QWidget* parent = dialog.widget.get();
-  const QString text = QString::fromUtf8(control.text.c_str());
-  QAbstractButton* button = nullptr;
-  switch (control.kind) {
-    case ControlKind::kPushButton:
-    case ControlKind::kDefPushButton: {
-      auto* push = new QPushButton(text, parent);
-      push->setAutoDefault(false);
-      push->setDefault(control.kind == ControlKind::kDefPushButton);
-      button = push;
-      break;
-    }
-    case ControlKind::kCheckBox:
-    case ControlKind::kAutoCheckBox:
-      button = new CheckBox(control.kind == ControlKind::kAutoCheckBox, parent);
-      button->setText(text);
-      break;
-    default:
-      button = new RadioButton(control.kind == ControlKind::kAutoRadioButton, parent);
-      button->setText(text);
-      break;
-  }
-  button->setCheckable(control.IsCheckable());
-  ConnectClick(dialog, button, index);
-  return button;
 }
 
 QWidget* MakeEdit(Dialog& dialog, DialogControl& control) {
@@ -325,16 +245,6 @@ bool CreateControls(Dialog& dialog, std::string* error) {
   return true;
 }
 
-bool IsControlChecked(const DialogControl& control) {
-  auto* button = qobject_cast<QAbstractButton*>(control.widget);
-  return control.IsCheckable() && button != nullptr && button->isChecked();
-}
-
-void SetControlChecked(DialogControl& control, bool checked) {
-  auto* button = qobject_cast<QAbstractButton*>(control.widget);
-  if (control.IsCheckable() && button != nullptr) button->setChecked(checked);
-}
-
 std::string ControlText(const DialogControl& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(control.widget)) return edit->text().toStdString();
   if (auto* label = qobject_cast<QLabel*>(control.widget)) {
@@ -347,10 +257,6 @@ std::string ControlText(const DialogControl& control) {
   }
   return std::string();
 }
-
-}  // namespace win16
-
-namespace win16 {
 
 void SetControlText(DialogControl& control, const std::string& text) {
   const QString qtext = QString::fromUtf8(text.c_str());
@@ -367,19 +273,6 @@ void SetControlText(DialogControl& control, const std::string& text) {
     button->setText(qtext);
   }
   control.mnemonic = control.TakesMarks() ? MnemonicOf(text) : QChar();
-}
-
-void ShowDefaultButton(Dialog& dialog, const QWidget* focused) {
-  bool focused_button = false;
-  for (const DialogControl& control : dialog.controls) {
-    if (control.IsPushButton() && control.widget == focused) focused_button = true;
-  }
-  for (DialogControl& control : dialog.controls) {
-    auto* push = qobject_cast<QPushButton*>(control.widget);
-    if (push == nullptr) continue;
-    push->setDefault(focused_button ? control.widget == focused
-                                    : control.kind == ControlKind::kDefPushButton);
-  }
 }
 
 }  // namespace win16

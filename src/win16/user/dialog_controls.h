@@ -1,11 +1,12 @@
 // The controls of a dialog template as Qt widgets: push buttons, check
-// boxes and radio buttons, group boxes, single-line edits, static texts and
-// icons. Internal to USER.
+// boxes and radio buttons (dialog_buttons.h), group boxes, single-line
+// edits, static texts and icons. Internal to USER.
 #pragma once
 
 #include <string>
 
 #include "win16/user/dialog.h"
+#include "win16/user/dialog_buttons.h"
 
 namespace win16 {
 
@@ -14,22 +15,11 @@ namespace win16 {
 // reason in `error`, for a control this dialog manager does not provide.
 bool CreateControls(Dialog& dialog, std::string* error);
 
-bool IsControlChecked(const DialogControl& control);
-void SetControlChecked(DialogControl& control, bool checked);
-
 // The text the control shows: a button's or static's without the mnemonic
 // marks, an edit's contents.
 std::string ControlText(const DialogControl& control);
 // Replaces an edit's contents (an EN_CHANGE follows) or a label's or
 // button's text ('&' marking a mnemonic as in templates).
 void SetControlText(DialogControl& control, const std::string& text);
-
-}  // namespace win16
-
-namespace win16 {
-
-// A focused push button shows as the default one, as Enter presses it;
-// elsewhere the template's default push button does.
-void ShowDefaultButton(Dialog& dialog, const QWidget* focused);
 
 }  // namespace win16

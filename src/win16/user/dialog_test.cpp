@@ -76,7 +76,7 @@ test::DialogFacts FactsOf(const Dialog& dialog) {
   facts.font_pixel_size = widget.font().pixelSize();
   facts.visible = widget.isVisible();
   facts.active = widget.isActiveWindow();
-  facts.enabled = widget.isEnabled();
+  facts.enabled = widget.isEnabled() && !IsDisabledByDialog(dialog.handle);
   facts.ended = dialog.ended;
   const Qt::WindowFlags flags = widget.windowFlags();
   facts.system_menu = flags.testFlag(Qt::WindowSystemMenuHint);
@@ -120,6 +120,7 @@ std::vector<std::string> DialogsShown() { return Shown(); }
 void OnDialogShown(std::function<void(const DialogFacts&)> hook) { ShownHook() = std::move(hook); }
 
 bool IsEnabledForInput(HWND hwnd) {
+  if (IsDisabledByDialog(hwnd)) return false;
   if (const Window* window = LiveWindow(hwnd)) return window->frame->isEnabled();
   if (const Dialog* dialog = LiveDialog(hwnd)) return dialog->widget->isEnabled();
   return false;

@@ -91,13 +91,13 @@ UINT MenuBar::CommandOf(const QAction* action) {
   return action->property(kCommandProperty).toUInt();
 }
 
-void MenuBar::AddItems(QWidget* into, std::span<const MenuItemTemplate> items) {
-  auto* menu = static_cast<QMenu*>(into);
+void MenuBar::AddItems(QMenu* menu, std::span<const MenuItemTemplate> items) {
   for (const MenuItemTemplate& item : items) {
     if ((item.flags & kMenuSeparator) != 0) {
       menu->addSeparator();
     } else if ((item.flags & kMenuPopup) != 0) {
       QMenu* popup = menu->addMenu(TextOf(item));
+      popup->setEnabled((item.flags & (kMenuGrayed | kMenuInactive)) == 0);
       AddItems(popup, item.popup);
     } else {
       AddCommand(menu, item);

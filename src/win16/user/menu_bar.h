@@ -2,6 +2,7 @@
 // bar in the window's one-line menu row. Internal to USER.
 #pragma once
 
+#include <QMenu>
 #include <QMenuBar>
 
 #include "win16/kernel/resource_templates.h"
@@ -24,7 +25,7 @@ class MenuBar : public QMenuBar {
   static UINT CommandOf(const QAction* action);
 
  private:
-  void AddItems(QWidget* into, std::span<const MenuItemTemplate> items);
+  void AddItems(QMenu* into, std::span<const MenuItemTemplate> items);
   QAction* AddCommand(QWidget* into, const MenuItemTemplate& item);
 
   HWND hwnd_;

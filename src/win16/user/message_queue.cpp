@@ -142,7 +142,8 @@ LRESULT DispatchMessage(const MSG* lpMsg) {
   LRESULT result = win16::CallWindowProcedure(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
   // A window's device context belongs to one drawing step, never to the
   // time between messages.
-  WIN16_EXPECT(win16::WindowDcsOut() <= dcs_before, "DispatchMessage",
-               "a window device context was got and not released while handling the message");
+  win16::CheckBalance(win16::WindowDcsOut() <= dcs_before, "DispatchMessage",
+                      "a window device context was got and not released while handling the message",
+                      std::source_location::current());
   return result;
 }

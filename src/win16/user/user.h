@@ -148,8 +148,14 @@ typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // given to EndDialog; -1 if the template cannot be found.
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
 BOOL EndDialog(HWND hDlg, int nResult);
+// Shows the low 16 bits of `uValue`, unsigned or signed.
 void SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+// Reads a whole number and nothing else: blanks around it are passed over,
+// leading zeros are fine; an empty entry, any other character or a value
+// out of range (unsigned 0..65535, no sign; signed -32768..32767) gives 0
+// and *lpTranslated FALSE.
 UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
 void CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+// BST_CHECKED checks the box; 0 and any other value leave it clear.
 void CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);

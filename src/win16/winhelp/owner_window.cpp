@@ -1,8 +1,7 @@
 #include "win16/winhelp/owner_window.h"
 
-#include <QApplication>
-#include <QWidget>
-
+#include "win16/user/dialog.h"
+#include "win16/user/dialog_widget.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -12,9 +11,9 @@ uint64_t NativeWindowOf(HWND hwnd) {
   if (const Window* window = LiveWindow(hwnd); window != nullptr && window->frame != nullptr) {
     return static_cast<uint64_t>(window->frame->winId());
   }
-  // Not a window of ours: a dialog box, which asks for help only while it
-  // runs modally in front of its owner.
-  if (QWidget* modal = QApplication::activeModalWidget()) return static_cast<uint64_t>(modal->winId());
+  if (const Dialog* dialog = LiveDialog(hwnd); dialog != nullptr && dialog->widget != nullptr) {
+    return static_cast<uint64_t>(dialog->widget->winId());
+  }
   return 0;
 }
 

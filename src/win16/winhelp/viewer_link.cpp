@@ -137,12 +137,18 @@ bool Start(Viewer& viewer) {
   return true;
 }
 
-// False when the line did not go whole; a viewer that has gone meanwhile
-// is released.
+// False when the line did not go whole, and the viewer is let go: one that
+// has gone is released; one that has left the socket's whole buffer of
+// requests unread (or let a line through only in part) has stopped
+// reading, so it is ended rather than waited for.
 bool Send(Viewer& viewer, const std::string& line) {
-  const ssize_t n = send(viewer.channel, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  ssize_t n;
+  do {
+    n = send(viewer.channel, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
   if (n == static_cast<ssize_t>(line.size())) return true;
-  if (n < 0 && errno != EAGAIN && errno != EINTR) Release(viewer);
+  if (n >= 0 || errno == EAGAIN) kill(viewer.pid, SIGKILL);
+  Release(viewer);
   return false;
 }
 
@@ -164,8 +170,9 @@ bool SendToViewer(const std::string& line) {
     if (!Start(viewer)) return false;
   }
   if (Send(viewer, line)) return true;
-  // It went between the look and the send: one fresh viewer, once.
-  if (viewer.channel >= 0 || !Start(viewer)) return false;
+  // It went, or stopped reading, between the look and the send: one fresh
+  // viewer, once.
+  if (!Start(viewer)) return false;
   return Send(viewer, line);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "win16/kernel/balance_check.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/resource_lookup.h"
@@ -241,14 +242,14 @@ TEST(LockResource, EmptyResourceStillHasAnAddress) {
 }
 
 TEST(LockResource, FailedLookupsPassThroughQuietly) {
-  int misuses = win16::ResourceMisuses();
+  int misuses = win16::BalanceFaults();
   HINSTANCE instance = TestInstance();
   HGLOBAL handle = LoadResource(instance, FindResource(instance, "MISSING", "WAVE"));
   EXPECT_EQ(handle, nullptr);
   EXPECT_EQ(LockResource(handle), nullptr);
   EXPECT_EQ(GlobalUnlock(handle), FALSE);
   EXPECT_EQ(FreeResource(handle), FALSE);
-  EXPECT_EQ(win16::ResourceMisuses(), misuses);
+  EXPECT_EQ(win16::BalanceFaults(), misuses);
 }
 
 // Every misuse fails the call and is counted; in a debug build it aborts.
@@ -313,12 +314,12 @@ TEST(ResourceMisuse, IsCaught) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    int misuses = win16::ResourceMisuses();
+    int misuses = win16::BalanceFaults();
     long long result = -1;
     EXPECT_DEBUG_DEATH(result = c.run(instance, sound, panel, bogus), c.message);
-    if (!win16::kResourceMisuseAborts) {
+    if (!win16::kBalanceFaultAborts) {
       EXPECT_EQ(result, c.failure);
-      EXPECT_EQ(win16::ResourceMisuses(), misuses + 1);
+      EXPECT_EQ(win16::BalanceFaults(), misuses + 1);
     }
     win16::ResourceUsage usage = win16::GetResourceUsage(instance);
     EXPECT_EQ(usage.loaded, 0);

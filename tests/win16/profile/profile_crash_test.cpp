@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -16,7 +17,12 @@
 namespace {
 
 constexpr const char* kIni = "alarm.ini";
-constexpr int kKills = 200;
+// THERMEON_PROFILE_KILLS asks for more (1000 for a long run); CI takes 200.
+int Kills() {
+  const char* asked = std::getenv("THERMEON_PROFILE_KILLS");
+  const int kills = asked != nullptr ? std::atoi(asked) : 0;
+  return kills > 0 ? kills : 200;
+}
 constexpr unsigned kLongestLifeMicroseconds = 4000;
 
 const std::string kHead = "; kept by hand\r\n[Settings]\r\nWave=0\r\n[Temperature]\r\nNormal=";
@@ -68,6 +74,7 @@ TEST_F(ProfileCrash, AWriterKilledAtRandomLeavesTheOldOrTheNewFile) {
   WriteAll(IniPath(), FileHolding(committed));
   std::mt19937 rng(20261222);
   int killed_mid_write = 0;
+  const int kKills = Kills();
   for (int round = 0; round < kKills; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -56,17 +56,27 @@ bool SetImmutable(const fs::path& path, bool on) {
   return ok;
 }
 
-TEST_F(FailingWrite, ReadOnlyFile) {
-  fs::permissions(IniPath(), fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_FALSE(WriteNormal());
-  ExpectNothingChanged();
-}
-
-TEST_F(FailingWrite, ReadOnlyFolder) {
-  fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(WriteNormal());
-  fs::permissions(Folder(), fs::perms::owner_all);
-  ExpectNothingChanged();
+// No write bit on the file or on its folder: the user's way of freezing the
+// settings, honoured even for root.
+TEST_F(FailingWrite, ReadOnlyFileOrFolder) {
+  using fs::perms;
+  const struct {
+    const char* name;
+    fs::path path;
+    perms frozen;
+    perms thawed;
+  } kCases[] = {
+      {"file", IniPath(), perms::owner_read | perms::group_read,
+       perms::owner_read | perms::owner_write},
+      {"folder", Folder(), perms::owner_read | perms::owner_exec, perms::owner_all},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(c.path, c.frozen);
+    EXPECT_FALSE(WriteNormal());
+    fs::permissions(c.path, c.thawed);
+    ExpectNothingChanged();
+  }
 }
 
 TEST_F(FailingWrite, FolderPathThroughARegularFile) {

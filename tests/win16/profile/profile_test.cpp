@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -176,14 +177,6 @@ TEST_F(ProfileServices, ThingsThatAreNotSettingsFilesReadAsMissing) {
       {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
       {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
       {"symlink loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
-      {"oversized",
-       [](const fs::path& p) {
-         // Sparse: takes no disk, but is larger than any settings file.
-         const int fd = open(p.c_str(), O_CREAT | O_WRONLY, 0644);
-         ASSERT_GE(fd, 0);
-         ASSERT_EQ(ftruncate(fd, off_t{300} << 20), 0);
-         close(fd);
-       }},
   };
   for (const Thing& thing : things) {
     SCOPED_TRACE(thing.name);
@@ -206,6 +199,29 @@ TEST_F(ProfileServices, BinaryGarbageReadsAsDefaultsAndTakesAWrite) {
   EXPECT_TRUE(WritePrivateProfileString("Temperature", "Normal", "120", kIni));
   EXPECT_EQ(ReadNormal(999), 120u);
   EXPECT_EQ(ReadAll(IniPath()).substr(0, garbage.size()), garbage);
+}
+
+// No size makes a file less of a settings file: past what would fit in
+// memory twice over, a read finds the key and a write keeps every byte.
+TEST_F(ProfileServices, AFileOfAnySizeIsReadAndWrittenWhole) {
+  fs::create_directories(Folder());
+  const std::string tail = "\n[Temperature]\nNormal=5\n";
+  const off_t hole = off_t{300} << 20;  // sparse: takes no disk until written
+  {
+    const int fd = open(IniPath().c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
+    close(fd);
+  }
+  EXPECT_EQ(ReadNormal(999), 5u);
+  EXPECT_TRUE(WritePrivateProfileString("Temperature", "Normal", "6", kIni));
+  EXPECT_EQ(ReadNormal(999), 6u);
+  EXPECT_EQ(fs::file_size(IniPath()), static_cast<uintmax_t>(hole) + tail.size());
+  std::ifstream in(IniPath(), std::ios::binary);
+  in.seekg(hole - 1);
+  std::string end(tail.size() + 1, '?');
+  in.read(end.data(), static_cast<std::streamsize>(end.size()));
+  EXPECT_EQ(end, std::string(1, '\0') + "\n[Temperature]\nNormal=6\n");
 }
 
 TEST_F(ProfileServices, AHundredMegabyteFileAndAMillionCharacterLineAreRead) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <thread>
 
+#include "../gdi/balance_fault.h"
 #include "dialog_fixture.h"
 #include "test_window.h"
 #include "win16/ctl3d/ctl3d.h"
@@ -164,16 +165,25 @@ TEST(DialogBoxTest, TheOwnerIsDisabledWhileItRunsAndTheDialogHasNoCloseBox) {
   HWND main = windows.CreateShownMain();
   DialogFacts seen;
   bool owner_enabled_inside = true;
+  bool blocks_the_owner = false;
+  bool owner_drawn_enabled = false;
   WhenShown shown([&](const DialogFacts& facts) {
     seen = facts;
     owner_enabled_inside = win16::test::IsEnabledForInput(main);
+    // Input to the owner is blocked by the dialog's modality, while the
+    // owner and its menu bar are drawn as before.
+    blocks_the_owner = QApplication::activeModalWidget() == win16::test::DialogWindow(facts.hdlg);
+    owner_drawn_enabled = win16::LiveWindow(main)->frame->isEnabled();
     dialog_test::Key(facts.hdlg, Qt::Key_Return);
   });
   Recorder recorder;
   EXPECT_TRUE(win16::test::IsEnabledForInput(main));
   EXPECT_EQ(RunDialog(119, main), IDOK);
   EXPECT_FALSE(owner_enabled_inside);
+  EXPECT_TRUE(blocks_the_owner);
+  EXPECT_TRUE(owner_drawn_enabled);
   EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(seen.owner, main);
   EXPECT_TRUE(seen.visible);
   EXPECT_TRUE(seen.active);
@@ -317,6 +327,10 @@ TEST(DialogBoxTest, ADialogInsideADialogDisablesItsOwnerDialogAndEndsFirst) {
     } else {
       inside = win16::test::OpenDialogs();
       outer_enabled_inside = win16::test::IsEnabledForInput(inside.front().hdlg);
+      EXPECT_EQ(QApplication::activeModalWidget(), win16::test::DialogWindow(facts.hdlg));
+      // The outer dialog's controls keep their own look.
+      for (const auto& control : inside.front().controls) EXPECT_TRUE(control.enabled);
+      EXPECT_FALSE(inside.front().enabled);
       EndDialog(facts.hdlg, 77);
     }
   });
@@ -392,7 +406,6 @@ TEST(DialogBoxTest, ANoticeOwnedByAWindowNotYetShownStillOpens) {
 
 TEST(ProcInstanceTest, EveryInstanceMadeIsFreedOnce) {
   const int outstanding = win16::ProcInstancesOutstanding();
-  const int misuses = win16::ProcInstanceMisuses();
   DLGPROC a = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
   DLGPROC b = MakeProcInstance(Recorder::Proc, dialog_test::Instance());
   ASSERT_NE(a, nullptr);
@@ -405,9 +418,7 @@ TEST(ProcInstanceTest, EveryInstanceMadeIsFreedOnce) {
   FreeProcInstance(a);
   FreeProcInstance(b);
   EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
-  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses);
-  FreeProcInstance(b);  // once too often
-  EXPECT_EQ(win16::ProcInstanceMisuses(), misuses + 1);
+  EXPECT_BALANCE_FAULT(FreeProcInstance(b), "FreeProcInstance");  // once too often
   EXPECT_EQ(MakeProcInstance(nullptr, dialog_test::Instance()), nullptr);
   EXPECT_EQ(win16::ProcInstancesOutstanding(), outstanding);
 }

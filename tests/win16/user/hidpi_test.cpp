@@ -7,6 +7,7 @@
 
 #include "test_resources.h"
 #include "test_window.h"
+#include "win16/user/menu_test.h"
 #include "win16/user/user_test.h"
 
 namespace {
@@ -52,6 +53,28 @@ TEST(HiDpiTest, TheClientAreaIsScaledByAWholeFactorWithNearestNeighbour) {
   SelectObject(memory, own);
   DeleteObject(panel);
   DeleteDC(memory);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HiDpiTest, TheMenuBarKeepsItsRowAndItsItemsFitIt) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateShownMain();
+  const RECT row = win16::test::MenuBarPlace(hwnd);
+  const RECT client = win16::test::ClientAreaPlace(hwnd);
+  EXPECT_EQ(row.bottom - row.top, 18);
+  EXPECT_EQ(client.top, row.bottom);
+  EXPECT_EQ(client.bottom - client.top, 134);
+  const auto items = win16::test::MenuBarItems(hwnd);
+  ASSERT_FALSE(items.empty());
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.text);
+    EXPECT_GE(item.place.top, row.top);
+    EXPECT_LE(item.place.bottom, row.bottom);
+    EXPECT_LE(item.place.right, row.right);
+  }
 }
 
 }  // namespace

@@ -145,7 +145,10 @@ TEST_F(SoundTest, BeepsAreDistinctAndDoNotBlock) {
 TEST_F(SoundTest, ABurstOfBeepsDoesNotQueueUp) {
   for (int i = 0; i < 50; ++i) MessageBeep(MB_ICONHAND);
   std::this_thread::sleep_for(milliseconds(900));  // three beeps' worth
-  EXPECT_LE(win16::TakeRecordedSounds().size(), 2u);
+  // The first beep plays, and at most the one waiting behind it.
+  const size_t played = win16::TakeRecordedSounds().size();
+  EXPECT_GE(played, 1u);
+  EXPECT_LE(played, 2u);
 }
 
 TEST_F(SoundTest, StopEndsTheBeepAndDropsTheWaitingOne) {
@@ -173,7 +176,9 @@ TEST_F(SoundTest, EveryDriverTakesACue) {
     ASSERT_TRUE(win16::SelectSoundDriver(name));
     const auto start = Clock::now();
     sndPlaySound(AsImage(image), SND_MEMORY);
-    EXPECT_LT(SecondsSince(start), 5.0);
+    // Without a device a driver gives up well under 100 ms; the others play
+    // the 8 ms click.
+    EXPECT_LT(SecondsSince(start), 0.1);
   }
   EXPECT_FALSE(win16::SelectSoundDriver("oss"));
   unsetenv("PULSE_SERVER");

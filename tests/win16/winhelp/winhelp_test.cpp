@@ -152,6 +152,27 @@ TEST_F(WinHelpTest, AViewerThatWentMeanwhileIsStartedAgain) {
   }
 }
 
+TEST_F(WinHelpTest, AViewerThatStoppedReadingIsEndedAndReplaced) {
+  TempDir dir;
+  const auto stuck = dir.path() / "thermeon-help";
+  std::ofstream(stuck) << "#!/bin/sh\nexec sleep 60\n";
+  chmod(stuck.c_str(), 0755);
+  win16::test::UseHelpViewer(stuck.string());
+  ASSERT_TRUE(WinHelp(main_, help_.c_str(), HELP_CONTEXT, 5));
+  const int first = win16::test::HelpViewerProcess();
+  ASSERT_NE(first, 0);
+  // Requests pile up unread until the channel is full; none waits for it.
+  int sent = 0;
+  while (win16::test::HelpViewerProcess() == first && sent < 1000000) {
+    ASSERT_TRUE(WinHelp(main_, help_.c_str(), HELP_CONTEXT, 5));
+    ++sent;
+  }
+  EXPECT_NE(win16::test::HelpViewerProcess(), first) << "the stuck viewer was kept";
+  EXPECT_NE(win16::test::HelpViewerProcess(), 0);
+  EXPECT_TRUE(WaitUntilGone(first));
+  kill(win16::test::HelpViewerProcess(), SIGKILL);
+}
+
 TEST_F(WinHelpTest, NoViewerToStartGivesFalseAndLeavesTheCallerGoingOn) {
   TempDir dir;
   const auto not_executable = dir.path() / "thermeon-help";
