@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <array>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,7 +33,6 @@ std::array<int, 3> DigitsFor(int reading, double calibration) {
 class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
  protected:
   void SetUp() override {
-    ini_ = home_.path() / "config" / "thermeon" / "alarm.ini";
     sound_ = "recording";
     sound_log_ = (home_.path() / "sounds.log").string();
     MonitorOnDesktopFixture::SetUp();
@@ -75,7 +73,7 @@ class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
   }
 
   std::string Setting(const char* section, const char* key) const {
-    std::ifstream in(ini_);
+    std::ifstream in(SettingsPath());
     std::string line;
     std::string current;
     while (std::getline(in, line)) {
@@ -95,8 +93,6 @@ class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
-  std::filesystem::path ini_;
 };
 
 TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {

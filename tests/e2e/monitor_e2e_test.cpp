@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QThread>
 #include <array>
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -63,10 +61,9 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
 class AlarmingMonitorOnDesktop : public MonitorOnDesktop {
  protected:
   void SetUp() override {
-    const std::filesystem::path dir = home_.path() / "config" / "thermeon";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "alarm.ini") << "[Temperature]\nLevel 1=60\nLevel 2=70\n"
-                                        "[Settings]\nContinuous=1\nInterrupt Level 2=1\n";
+    WriteSettings(
+        "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+        "[Settings]\nContinuous=1\nInterrupt Level 2=1\n");
     MonitorOnDesktop::SetUp();
   }
 
@@ -105,10 +102,9 @@ TEST_F(AlarmingMonitorOnDesktop, AnAlarmLeavesTheMinimisedWindowMinimisedAndAsks
 class CueingMonitorOnDesktop : public MonitorOnDesktop {
  protected:
   void SetUp() override {
-    const std::filesystem::path dir = home_.path() / "config" / "thermeon";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "alarm.ini") << "[Temperature]\nLevel 1=60\nLevel 2=70\n"
-                                        "[Settings]\nWave=1\nContinuous=1\nInterrupt Level 2=0\n";
+    WriteSettings(
+        "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+        "[Settings]\nWave=1\nContinuous=1\nInterrupt Level 2=0\n");
     sound_ = "recording";  // holds the monitor for each cue's length, silently
     MonitorOnDesktop::SetUp();
   }

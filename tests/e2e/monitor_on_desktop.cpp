@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <fstream>
 
 #include "display/art_files.h"
 #include "e2e/joystick_fifo.h"
@@ -46,6 +47,15 @@ void MonitorOnDesktopFixture::SetUp() {
   ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
   writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
   ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
+}
+
+std::filesystem::path MonitorOnDesktopFixture::SettingsPath() const {
+  return home_.path() / "config" / "thermeon" / "alarm.ini";
+}
+
+void MonitorOnDesktopFixture::WriteSettings(const std::string& text) const {
+  std::filesystem::create_directories(SettingsPath().parent_path());
+  std::ofstream(SettingsPath()) << text;
 }
 
 void MonitorOnDesktopFixture::TearDown() {

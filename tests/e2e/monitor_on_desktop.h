@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,11 @@ class MonitorOnDesktopFixture : public testing::Test {
   // client area's origin and, when `shot` is given, the screenshot that
   // showed it.
   std::optional<QPoint> WaitForReadout(const std::array<int, 3>& digits, QImage* shot = nullptr);
+
+  // The monitor's settings file, in the private home.
+  std::filesystem::path SettingsPath() const;
+  // Gives the monitor `text` as its settings; before SetUp.
+  void WriteSettings(const std::string& text) const;
 
   // Set before SetUp. The sound driver (empty: the monitor's own choice)
   // and the recording driver's log (empty: none).
