@@ -4,18 +4,17 @@
 // A sample here goes the whole way: the joystick's post, the queue, WndProc
 // (conversion, three glyph copies, the alarm check) and Qt's events, the
 // dialog's loop included when one is open.
-#include <QCoreApplication>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 #include <benchmark/benchmark.h>
 
+#include "in_process_monitor.h"
+
 #include "core/monitor_state.h"
 #include "shell/thermeon.h"
-#include "win16/kernel/module.h"
 #include "win16/mmsystem.h"
-#include "win16/user/application.h"
 #include "win16/user/dialog_test.h"
 #include "win16/user/menu_test.h"
 #include "win16/user/message_queue.h"
@@ -38,23 +37,6 @@ void HandlePosted(HWND hwnd) {
   }
 }
 
-// The monitor in this process, its welcome notice answered, shown, on the
-// scripted joystick.
-HWND StartMonitor() {
-  static const HWND hwnd = [] {
-    win16::EnsureApplication();
-    setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark posts its own
-    const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
-    win16::test::OnDialogShown(
-        [](const win16::test::DialogFacts& facts) { EndDialog(facts.hdlg, TRUE); });
-    if (!InitThermeon(instance) || !InitInstance(instance, SW_SHOWNORMAL)) std::abort();
-    win16::test::OnDialogShown(nullptr);
-    QCoreApplication::processEvents();
-    return hWndMain;
-  }();
-  return hwnd;
-}
-
 // Readings 50 and 500 in turn, so every cell changes, posted as a poll
 // posts them.
 void PostSample(HWND hwnd, int64_t i) {
@@ -62,7 +44,7 @@ void PostSample(HWND hwnd, int64_t i) {
 }
 
 void BM_MenuCommandToDialogShown(benchmark::State& state) {
-  const HWND hwnd = StartMonitor();
+  const HWND hwnd = bench::StartMonitor();
   const UINT command = static_cast<UINT>(state.range(0));
   Clock::time_point chosen;
   Clock::duration shown{};
@@ -102,7 +84,7 @@ void SamplesFor(benchmark::State& state, HWND hwnd) {
 }
 
 void BM_SampleWithoutDialog(benchmark::State& state) {
-  const HWND hwnd = StartMonitor();
+  const HWND hwnd = bench::StartMonitor();
   ResetMonitorState();
   SamplesFor(state, hwnd);
 }
@@ -111,7 +93,7 @@ BENCHMARK(BM_SampleWithoutDialog)->Unit(benchmark::kMicrosecond);
 // The same with the levels dialog open over the panel: the samples are
 // taken from the queue while the dialog runs.
 void BM_SampleWhileConfigureIsOpen(benchmark::State& state) {
-  const HWND hwnd = StartMonitor();
+  const HWND hwnd = bench::StartMonitor();
   ResetMonitorState();
   win16::test::OnDialogShown([&](const win16::test::DialogFacts& facts) {
     SamplesFor(state, hwnd);

@@ -72,8 +72,9 @@ pids="$pids $monitor_pid"
 feed_joystick &
 pids="$pids $!"
 # The welcome notice holds the window back until it is answered.
-xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
-  windowactivate --sync key Return >/dev/null
+welcome=$(xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" | head -n 1)
+xdotool windowactivate --sync "$welcome" >/dev/null 2>&1 || true
+xdotool key --window "$welcome" Return
 psensor >/dev/null 2>&1 &
 psensor_pid=$!
 pids="$pids $psensor_pid"
@@ -83,11 +84,14 @@ pids="$pids $gkrellm_pid"
 "$minimal" &
 minimal_pid=$!
 pids="$pids $minimal_pid"
+"$minimal" --menu &
+menu_pid=$!
+pids="$pids $menu_pid"
 
 # Every program settles, then all are measured over the same interval.
 sleep 5
-names="thermeon psensor gkrellm minimal"
-set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid"
+names="thermeon psensor gkrellm minimal menu"
+set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid" "$menu_pid"
 for name in $names; do
   pid=$1
   shift
@@ -111,12 +115,15 @@ for name in $names; do
     psensor) label="psensor (Debian), default settings" ;;
     gkrellm) label="GKrellM (Debian), default settings" ;;
     minimal) label="minimal Qt Widgets window, idle" ;;
+    menu) label="the same with the monitor's menu bar, idle" ;;
   esac
   paste "$work/$name.before" "$work/$name.after" "$work/$name.rss" |
     awk -v s="$seconds" -v l="$label" '{
       printf "| %s | %.3f | %.1f | %.1f |\n", l, 100 * ($3 - $1) / (s * 1e9), ($4 - $2) / s, $5 / 1024
     }'
 done
-minimal_rss=$(cat "$work/minimal.rss")
 monitor_rss=$(cat "$work/thermeon.rss")
-awk -v m="$monitor_rss" -v b="$minimal_rss" 'BEGIN { printf "thermeon resident / minimal Qt window: %.2f\n", m / b }'
+for name in minimal menu; do
+  awk -v m="$monitor_rss" -v b="$(cat "$work/$name.rss")" -v n="$name" \
+    'BEGIN { printf "thermeon resident / %s: %.2f\n", n, m / b }'
+done

@@ -11,34 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "in_process_monitor.h"
 
 #include "core/monitor_state.h"
 #include "shell/thermeon.h"
-#include "win16/kernel/module.h"
 #include "win16/mmsystem.h"
-#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
-#include "win16/user/application.h"
-#include "win16/user/dialog_test.h"
 
 namespace {
-
-// The monitor running in this process: resources, class, window shown,
-// the scripted joystick standing in for the sensor.
-HWND StartMonitor() {
-  static const HWND hwnd = [] {
-    win16::EnsureApplication();
-    setenv("THERMEON_JOYSTICK", "scripted", 1);  // no position: the benchmark sends its own
-    const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
-    // The welcome notice, inside window creation, is answered at once.
-    win16::test::OnDialogShown(
-        [](const win16::test::DialogFacts& facts) { EndDialog(facts.hdlg, TRUE); });
-    if (!InitThermeon(instance) || !InitInstance(instance, SW_SHOWNORMAL)) std::abort();
-    win16::test::OnDialogShown(nullptr);
-    QCoreApplication::processEvents();
-    return hWndMain;
-  }();
-  return hwnd;
-}
 
 // The positions of readings 50 and 500 in turn, so every cell changes.
 LPARAM PositionOf(int64_t i) { return (i & 1) ? MAKELPARAM(50 * 64, 0) : MAKELPARAM(500 * 64, 0); }
@@ -46,7 +25,7 @@ LPARAM PositionOf(int64_t i) { return (i & 1) ? MAKELPARAM(50 * 64, 0) : MAKELPA
 }  // namespace
 
 static void BM_SampleThroughWndProc(benchmark::State& state) {
-  const HWND hwnd = StartMonitor();
+  const HWND hwnd = bench::StartMonitor();
   ResetMonitorState();
   // Settle: the first samples may fill caches of the drawing path.
   for (int i = 0; i < 16; ++i) WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i));
@@ -65,7 +44,7 @@ BENCHMARK(BM_SampleThroughWndProc);
 // The same, with the desktop's share: Qt's events after each sample, which
 // put the changed cells on the screen.
 static void BM_SampleAndScreenUpdate(benchmark::State& state) {
-  const HWND hwnd = StartMonitor();
+  const HWND hwnd = bench::StartMonitor();
   ResetMonitorState();
   for (int i = 0; i < 16; ++i) {
     WndProc(hwnd, MM_JOY1MOVE, 0, PositionOf(i));

@@ -2,8 +2,6 @@
 // viewer beside it, shows the topic each command asks for above the window
 // that asked, and File > Exit closes the viewer with the monitor.
 #include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -12,43 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e/desktop.h"
-#include "e2e/joystick_fifo.h"
-#include "support/temp_dir.h"
+#include "e2e/monitor_on_desktop.h"
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-class HelpOnDesktop : public testing::Test {
+class HelpOnDesktop : public MonitorOnDesktopFixture {
  protected:
-  void SetUp() override {
-    if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
-    QString error;
-    ASSERT_TRUE(desktop_.Start(&error)) << error.toStdString();
-    fifo_ = (home_.path() / "js0").string();
-    ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-    QProcessEnvironment env = desktop_.Environment();
-    env.insert("THERMEON_JOYSTICK", QString::fromStdString(fifo_));
-    env.insert("HOME", QString::fromStdString(home_.path().string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
-    env.insert("LSAN_OPTIONS",
-               "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
-    monitor_.setProcessEnvironment(env);
-    monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-    monitor_.start(THERMEON_EXECUTABLE, {});
-    ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
-    writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
-    ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
-  }
-
   void TearDown() override {
-    if (writer_ >= 0) close(writer_);
-    if (monitor_.state() != QProcess::NotRunning) {
-      monitor_.kill();
-      monitor_.waitForFinished(3000);
-    }
+    MonitorOnDesktopFixture::TearDown();
     // A viewer left behind by a failed test: it is not our child.
     if (viewer_pid_ > 0) kill(viewer_pid_, SIGKILL);
   }
@@ -86,11 +55,6 @@ class HelpOnDesktop : public testing::Test {
     return true;
   }
 
-  TempDir home_;
-  Desktop desktop_;
-  std::string fifo_;
-  QProcess monitor_;
-  int writer_ = -1;
   int viewer_pid_ = 0;
 };
 

@@ -3,30 +3,21 @@
 // plug's reading coming through the joystick FIFO, wave cues switched on,
 // the alarm turned off, and File > Exit. Checked on disk, on the screen and
 // in the recording sound driver's log.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QSettings>
 #include <QThread>
 #include <array>
 #include <fstream>
-#include <optional>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/monitor_state.h"
 #include "core/sample.h"
-#include "display/art_files.h"
-#include "e2e/desktop.h"
-#include "e2e/joystick_fifo.h"
-#include "support/temp_dir.h"
+#include "e2e/monitor_on_desktop.h"
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 constexpr const char* kWelcomeCaption = "Welcome to Thermeon! for Windows";
 
 // The digits a reading shows under a calibration, by the program's own
@@ -39,58 +30,12 @@ std::array<int, 3> DigitsFor(int reading, double calibration) {
   return {htovalue[0], htovalue[1], htovalue[2]};
 }
 
-std::optional<QPoint> FindReadout(const QImage& screen, const std::array<int, 3>& digits) {
-  const QImage first = art::Glyph(digits[0]);
-  for (int y = 0; y < screen.height(); ++y) {
-    for (int x = 0; x < screen.width(); ++x) {
-      if (art::Contains(screen, first, x + art::kCellLeft[0], y + art::kCellTop) &&
-          art::CellsShown(screen, QPoint(x, y)) == digits) {
-        return QPoint(x, y);
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-class MenuAndDialogsOnDesktop : public testing::Test {
+class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
  protected:
   void SetUp() override {
-    if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
-    QString error;
-    ASSERT_TRUE(desktop_.Start(&error)) << error.toStdString();
-    fifo_ = (home_.path() / "js0").string();
-    ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-    ini_ = home_.path() / "config" / "thermeon" / "alarm.ini";
+    sound_ = "recording";
     sound_log_ = (home_.path() / "sounds.log").string();
-
-    QProcessEnvironment env = desktop_.Environment();
-    env.insert("THERMEON_JOYSTICK", QString::fromStdString(fifo_));
-    env.insert("THERMEON_SOUND", "recording");
-    env.insert("THERMEON_SOUND_LOG", QString::fromStdString(sound_log_));
-    env.insert("HOME", QString::fromStdString(home_.path().string()));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
-    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
-    env.insert("LSAN_OPTIONS",
-               "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
-    monitor_.setProcessEnvironment(env);
-    monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-    monitor_.start(THERMEON_EXECUTABLE, {});
-    ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
-    writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
-    ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
-  }
-
-  void TearDown() override {
-    if (writer_ >= 0) close(writer_);
-    if (monitor_.state() != QProcess::NotRunning) {
-      monitor_.kill();
-      monitor_.waitForFinished(3000);
-    }
-  }
-
-  void Feed(int reading) {
-    const js_event event = AxisEventFor(reading);
-    ASSERT_EQ(write(writer_, &event, sizeof event), static_cast<ssize_t>(sizeof event));
+    MonitorOnDesktopFixture::SetUp();
   }
 
   // Waits for the window titled `title`, makes it the active one and types
@@ -128,7 +73,7 @@ class MenuAndDialogsOnDesktop : public testing::Test {
   }
 
   std::string Setting(const char* section, const char* key) const {
-    std::ifstream in(ini_);
+    std::ifstream in(SettingsPath());
     std::string line;
     std::string current;
     while (std::getline(in, line)) {
@@ -148,23 +93,6 @@ class MenuAndDialogsOnDesktop : public testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
-  std::optional<QPoint> WaitForReadout(const std::array<int, 3>& digits) {
-    QDeadlineTimer deadline(kWaitMs);
-    do {
-      if (auto origin = FindReadout(desktop_.Screenshot(), digits)) return origin;
-      QThread::msleep(100);
-    } while (!deadline.hasExpired());
-    return std::nullopt;
-  }
-
-  TempDir home_;
-  Desktop desktop_;
-  std::string fifo_;
-  std::filesystem::path ini_;
-  std::string sound_log_;
-  QProcess monitor_;
-  int writer_ = -1;
 };
 
 TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
@@ -196,7 +124,7 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   TypeInto("Thermeon!", {"alt+o", "l"});
   ASSERT_NE(desktop_.FindWindow("Calibration", kWaitMs), 0u);
   Feed(kPlugReading);
-  QThread::msleep(500);  // several polls of the plug's reading
+  QThread::msleep(500);                 // several polls of the plug's reading
   TypeInto("Calibration", {"Return"});  // Step 1
   QThread::msleep(300);
   TypeInto("Calibration", {"Return"});  // Step 2
@@ -204,7 +132,8 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   TypeInto("Calibration", {"Return"});  // complete
   ASSERT_TRUE(WaitGone("Calibration"));
   EXPECT_EQ(WaitForSetting("Temperature", "Calibrate", "600"), "600");
-  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value()) << "the plug does not read 077 after calibration";
+  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value())
+      << "the plug does not read 077 after calibration";
 
   // Options > Alarm Settings...: three Tabs pass the buttons (the radio
   // buttons are no tab stop) to "Use Wave File"; Space checks it, Enter is

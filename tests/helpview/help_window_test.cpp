@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "helpview/help_window.h"
+#include "support/description_field.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,15 +25,6 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-// A word from `describe` ("topic=2" gives "2" for "topic").
-std::string Field(const std::string& description, const std::string& key) {
-  const size_t at = description.find(key + "=");
-  if (at == std::string::npos) return {};
-  const size_t start = at + key.size() + 1;
-  if (key == "title") return description.substr(start);
-  return description.substr(start, description.find(' ', start) - start);
 }
 
 class HelpWindowTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include "core/monitor_state.h"
 #include "shell/dialog_driver.h"
 #include "shell/help_path.h"
+#include "shell/open_from_menu.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
@@ -31,16 +32,9 @@ void Click(HWND hdlg, int id) {
                     win16::test::DialogClickPoint(hdlg, id));
 }
 
+// Opens the dialog from the keyboard (Alt+O, A) with `act` working it.
 void OpenSettings(ProgramHost& host, std::function<void(const win16::test::DialogFacts&)> act) {
-  int shown = 0;
-  host.OnDialog([&](const win16::test::DialogFacts& facts) {
-    ++shown;
-    EXPECT_EQ(facts.template_name, "#103");
-    act(facts);
-  });
-  ASSERT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_A));
-  EXPECT_EQ(shown, 1);
-  host.OnDialog(nullptr);
+  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_A, "#103", std::move(act));
 }
 
 class AlarmSettings : public testing::Test {

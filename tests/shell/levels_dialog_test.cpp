@@ -8,6 +8,7 @@
 #include "core/monitor_state.h"
 #include "shell/dialog_driver.h"
 #include "shell/help_path.h"
+#include "shell/open_from_menu.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
@@ -28,15 +29,7 @@ struct Entries {
 
 // Opens the dialog from the keyboard (Alt+O, C) with `act` working it.
 void OpenConfigure(ProgramHost& host, std::function<void(const win16::test::DialogFacts&)> act) {
-  int shown = 0;
-  host.OnDialog([&](const win16::test::DialogFacts& facts) {
-    ++shown;
-    EXPECT_EQ(facts.template_name, "#101");
-    act(facts);
-  });
-  ASSERT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_C));
-  EXPECT_EQ(shown, 1);
-  host.OnDialog(nullptr);
+  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_C, "#101", std::move(act));
 }
 
 class LevelsDialog : public testing::Test {

@@ -26,12 +26,6 @@ void UncoverEverything() {
   }
 }
 
-std::vector<UINT> MessagesOf(const std::vector<Received>& received) {
-  std::vector<UINT> out;
-  for (const Received& r : received) out.push_back(r.message);
-  return out;
-}
-
 TEST(HeldThread, AnUncoveredWindowIsShownFromItsSurfaceAndPaintsItselfAfterwards) {
   TestWindows windows;
   HWND hwnd = windows.CreateShownMain();

@@ -94,3 +94,9 @@ std::vector<Received> Only(const std::vector<Received>& all, UINT min, UINT max)
   }
   return out;
 }
+
+std::vector<UINT> MessagesOf(const std::vector<Received>& received) {
+  std::vector<UINT> out;
+  for (const Received& r : received) out.push_back(r.message);
+  return out;
+}

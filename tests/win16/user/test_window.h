@@ -53,3 +53,6 @@ void Pump();
 
 // Messages in the test's own range, so window housekeeping does not mix in.
 std::vector<Received> Only(const std::vector<Received>& all, UINT min, UINT max);
+
+// Just the message numbers, in the order received.
+std::vector<UINT> MessagesOf(const std::vector<Received>& received);

@@ -13,12 +13,6 @@ namespace {
 
 using win16::test::DescribeWindow;
 
-std::vector<UINT> MessagesOf(const std::vector<Received>& received) {
-  std::vector<UINT> out;
-  for (const Received& r : received) out.push_back(r.message);
-  return out;
-}
-
 TEST(WindowViewTest, TheMainWindowsOuterSizeLeavesA192By134ClientArea) {
   TestWindows windows;
   HWND hwnd = windows.CreateMain();

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/description_field.h"
 #include "support/temp_dir.h"
 #include "test_window.h"
 #include "win16/user/window.h"
@@ -23,14 +24,6 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-std::string Field(const std::string& description, const std::string& key) {
-  const size_t at = description.find(key + "=");
-  if (at == std::string::npos) return {};
-  const size_t start = at + key.size() + 1;
-  if (key == "title") return description.substr(start);
-  return description.substr(start, description.find(' ', start) - start);
-}
 
 // True once `pid` has ended and been collected: no zombie is left behind.
 bool Gone(int pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }

@@ -1,0 +1,86 @@
+#include "e2e/monitor_on_desktop.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <fstream>
+
+#include "display/art_files.h"
+#include "e2e/joystick_fifo.h"
+
+std::optional<QPoint> FindReadout(const QImage& screen, const std::array<int, 3>& digits) {
+  const QImage first = art::Glyph(digits[0]);
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      if (art::Contains(screen, first, x + art::kCellLeft[0], y + art::kCellTop) &&
+          art::CellsShown(screen, QPoint(x, y)) == digits) {
+        return QPoint(x, y);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void MonitorOnDesktopFixture::SetUp() {
+  if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
+  QString error;
+  ASSERT_TRUE(desktop_.Start(&error)) << error.toStdString();
+  fifo_ = (home_.path() / "js0").string();
+  ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+
+  QProcessEnvironment env = desktop_.Environment();
+  env.insert("THERMEON_JOYSTICK", QString::fromStdString(fifo_));
+  env.insert("HOME", QString::fromStdString(home_.path().string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home_.path() / "config").string()));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home_.path().string()));
+  if (!sound_.isEmpty()) env.insert("THERMEON_SOUND", sound_);
+  if (!sound_log_.empty()) env.insert("THERMEON_SOUND_LOG", QString::fromStdString(sound_log_));
+  // Read only by a sanitizer build of the monitor.
+  env.insert("LSAN_OPTIONS",
+             "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
+  monitor_.setProcessEnvironment(env);
+  monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
+  monitor_.start(THERMEON_EXECUTABLE, {});
+  ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
+  writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
+  ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
+}
+
+std::filesystem::path MonitorOnDesktopFixture::SettingsPath() const {
+  return home_.path() / "config" / "thermeon" / "alarm.ini";
+}
+
+void MonitorOnDesktopFixture::WriteSettings(const std::string& text) const {
+  std::filesystem::create_directories(SettingsPath().parent_path());
+  std::ofstream(SettingsPath()) << text;
+}
+
+void MonitorOnDesktopFixture::TearDown() {
+  if (writer_ >= 0) close(writer_);
+  if (monitor_.state() != QProcess::NotRunning) {
+    monitor_.kill();
+    monitor_.waitForFinished(3000);
+  }
+}
+
+void MonitorOnDesktopFixture::Feed(int reading) {
+  const js_event event = AxisEventFor(reading);
+  ASSERT_EQ(write(writer_, &event, sizeof event), static_cast<ssize_t>(sizeof event));
+}
+
+std::optional<QPoint> MonitorOnDesktopFixture::WaitForReadout(const std::array<int, 3>& digits,
+                                                              QImage* shot) {
+  QDeadlineTimer deadline(kWaitMs);
+  do {
+    const QImage screen = desktop_.Screenshot();
+    if (auto origin = FindReadout(screen, digits)) {
+      if (shot != nullptr) *shot = screen;
+      return origin;
+    }
+    QThread::msleep(100);
+  } while (!deadline.hasExpired());
+  return std::nullopt;
+}

@@ -1,0 +1,58 @@
+// The real monitor on a private desktop, in a private home, reading its
+// joystick from a FIFO the test writes positions into: where every
+// end-to-end test starts.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "e2e/desktop.h"
+#include "support/temp_dir.h"
+
+// Long enough for a sanitizer build on a busy machine.
+inline constexpr int kWaitMs = 15000;
+
+// Where the client area's top-left corner is on the screen, found by the
+// three cells showing `digits`. The whole screen is searched: with window
+// decorations the position the desktop reports is not the client area's.
+std::optional<QPoint> FindReadout(const QImage& screen, const std::array<int, 3>& digits);
+
+class MonitorOnDesktopFixture : public testing::Test {
+ protected:
+  // Starts the desktop and the monitor and waits until the monitor reads
+  // the FIFO; the welcome notice is left for the test.
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the position that carries `reading` to the monitor's joystick.
+  void Feed(int reading);
+
+  // Waits until the screen shows `digits` in the window's well; gives the
+  // client area's origin and, when `shot` is given, the screenshot that
+  // showed it.
+  std::optional<QPoint> WaitForReadout(const std::array<int, 3>& digits, QImage* shot = nullptr);
+
+  // The monitor's settings file, in the private home.
+  std::filesystem::path SettingsPath() const;
+  // Gives the monitor `text` as its settings; before SetUp.
+  void WriteSettings(const std::string& text) const;
+
+  // Set before SetUp. The sound driver (empty: the monitor's own choice)
+  // and the recording driver's log (empty: none).
+  QString sound_;
+  std::string sound_log_;
+
+  TempDir home_;
+  Desktop desktop_;
+  std::string fifo_;
+  QProcess monitor_;
+  int writer_ = -1;
+};
