@@ -13,8 +13,8 @@ namespace {
 
 bool OnlyNumberCharacters(const std::string& text, bool is_signed) {
   for (char c : text) {
-    const bool allowed = c == ' ' || c == '\t' || (c >= '0' && c <= '9') ||
-                         (is_signed && (c == '-' || c == '+'));
+    const bool allowed =
+        c == ' ' || c == '\t' || (c >= '0' && c <= '9') || (is_signed && (c == '-' || c == '+'));
     if (!allowed) return false;
   }
   return true;

@@ -35,8 +35,7 @@ void RunWithMutations(std::vector<uint8_t> seed, std::mt19937& rng) {
         if (!m.empty()) m.resize(rng() % m.size());
         break;
       case 2:
-        m.insert(m.begin() + (m.empty() ? 0 : rng() % m.size()),
-                 static_cast<uint8_t>(rng()));
+        m.insert(m.begin() + (m.empty() ? 0 : rng() % m.size()), static_cast<uint8_t>(rng()));
         break;
       default:
         for (int k = 0; k < 16; ++k) m.push_back(static_cast<uint8_t>(rng()));

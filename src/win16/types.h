@@ -59,8 +59,9 @@ typedef HMENU__* HMENU;
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD>(l) & 0xFFFFu))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD>(l) >> 16) & 0xFFFFu))
-#define MAKELONG(lo, hi) \
-  (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(lo))) | (static_cast<DWORD>(static_cast<WORD>(hi)) << 16)))
+#define MAKELONG(lo, hi)                                           \
+  (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(lo))) | \
+                     (static_cast<DWORD>(static_cast<WORD>(hi)) << 16)))
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(MAKELONG(lo, hi)))
 
 struct POINT {

@@ -22,11 +22,6 @@ namespace win16 {
 
 namespace {
 
-std::vector<std::string>& Shown() {
-  static std::vector<std::string> shown;
-  return shown;
-}
-
 std::function<void(const test::DialogFacts&)>& ShownHook() {
   static std::function<void(const test::DialogFacts&)> hook;
   return hook;
@@ -91,7 +86,6 @@ test::DialogFacts FactsOf(const Dialog& dialog) {
 void AnnounceDialogShown(HWND hdlg) {
   Dialog* dialog = LiveDialog(hdlg);
   if (dialog == nullptr) return;
-  Shown().push_back(dialog->template_name);
   if (auto hook = ShownHook()) hook(FactsOf(*dialog));
 }
 
@@ -114,8 +108,6 @@ DialogFacts DescribeDialog(HWND hdlg) {
   const Dialog* dialog = LiveDialog(hdlg);
   return dialog != nullptr ? FactsOf(*dialog) : DialogFacts{};
 }
-
-std::vector<std::string> DialogsShown() { return Shown(); }
 
 void OnDialogShown(std::function<void(const DialogFacts&)> hook) { ShownHook() = std::move(hook); }
 

@@ -72,8 +72,6 @@ struct DialogFacts {
 std::vector<DialogFacts> OpenDialogs();
 // Facts of one open dialog; an empty record (hdlg null) if it is not open.
 DialogFacts DescribeDialog(HWND hdlg);
-// The templates of every dialog shown so far in this process, in order.
-std::vector<std::string> DialogsShown();
 
 // Called inside each dialog's modal loop once the dialog is on the screen,
 // so a test can look at it and work it; null to stop.

@@ -239,9 +239,10 @@ TEST(DialogBoxTest, EndDialogInsideInitDialogNeverShowsIt) {
     if (msg == WM_INITDIALOG) EndDialog(hdlg, 9);
     return TRUE;
   };
-  const auto before = win16::test::DialogsShown().size();
+  bool shown = false;
+  WhenShown watch([&](const DialogFacts&) { shown = true; });
   EXPECT_EQ(RunDialog(101, main), 9);
-  EXPECT_EQ(win16::test::DialogsShown().size(), before);
+  EXPECT_FALSE(shown);
   EXPECT_TRUE(win16::test::IsEnabledForInput(main));
 }
 
@@ -260,13 +261,14 @@ TEST(DialogBoxTest, AMissingTemplateOrAControlItCannotMakeGivesMinusOne) {
 
 TEST(DialogBoxTest, TemplatesAreFoundByNumberNameOrHashNumber) {
   Recorder recorder;
-  WhenShown shown([](const DialogFacts& facts) { dialog_test::Key(facts.hdlg, Qt::Key_Escape); });
+  std::vector<std::string> shown_names;
+  WhenShown shown([&](const DialogFacts& facts) {
+    shown_names.push_back(facts.template_name);
+    dialog_test::Key(facts.hdlg, Qt::Key_Escape);
+  });
   EXPECT_EQ(DialogBox(dialog_test::Instance(), "#119", nullptr, Recorder::Proc), IDCANCEL);
   EXPECT_EQ(DialogBox(dialog_test::Instance(), "mnemonics", nullptr, Recorder::Proc), IDCANCEL);
-  const auto shown_names = win16::test::DialogsShown();
-  ASSERT_GE(shown_names.size(), 2u);
-  EXPECT_EQ(shown_names[shown_names.size() - 2], "#119");
-  EXPECT_EQ(shown_names.back(), "mnemonics");
+  EXPECT_EQ(shown_names, (std::vector<std::string>{"#119", "mnemonics"}));
 }
 
 TEST(DialogBoxTest, SamplesKeepReachingTheMainWindowWhileItIsOpen) {
