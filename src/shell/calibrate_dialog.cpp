@@ -1,9 +1,8 @@
 // The calibration dialogs' one procedure: OK and Cancel end the dialog with
 // TRUE and FALSE, Help opens the calibration topic. The sequence of the
 // three dialogs is the Calibrate command's.
-#include "platform/cues.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialogs.h"
-#include "shell/help_path.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -11,16 +10,13 @@ namespace {
 BOOL OnCommand(HWND hdlg, WPARAM id) {
   switch (id) {
     case kOkButton:
-      PlayCue(3);
-      EndDialog(hdlg, TRUE);
+      CloseDialog(hdlg, TRUE);
       return TRUE;
     case kCancelButton:
-      PlayCue(3);
-      EndDialog(hdlg, FALSE);
+      CloseDialog(hdlg, FALSE);
       return TRUE;
     case kHelpButton:
-      PlayCue(3);
-      WinHelp(hdlg, szHelpFileName, HELP_CONTEXT, kHelpCalibration);
+      ShowDialogHelp(hdlg, kHelpCalibration);
       return TRUE;
     default:
       return FALSE;

@@ -3,8 +3,8 @@
 // opens it stores the levels afterwards, whatever the outcome.
 #include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialogs.h"
-#include "shell/help_path.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -45,12 +45,10 @@ BOOL OnCommand(HWND hdlg, WPARAM id) {
       OnOk(hdlg);
       return TRUE;
     case kCancelButton:
-      PlayCue(3);
-      EndDialog(hdlg, FALSE);
+      CloseDialog(hdlg, FALSE);
       return TRUE;
     case kHelpButton:
-      PlayCue(3);
-      WinHelp(hdlg, szHelpFileName, HELP_CONTEXT, kHelpLevels);
+      ShowDialogHelp(hdlg, kHelpLevels);
       return TRUE;
     default:
       // The edit boxes' notifications among them.

@@ -2,10 +2,9 @@
 // window brought forward at each level, the repeated Level 2 alarm. OK takes
 // the choices over and stores all but the on/off one, which lasts one run.
 #include "core/monitor_state.h"
-#include "platform/cues.h"
 #include "platform/settings.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialogs.h"
-#include "shell/help_path.h"
 #include "shell/resource_ids.h"
 
 namespace {
@@ -35,8 +34,7 @@ void OnOk(HWND hdlg) {
   WriteProfileInt(szSettings, szIntLevel2, AlertHigh);
   WriteProfileInt(szSettings, szContinuous, Continuous);
   // After the new UseWaveFile: switching wave cues on is heard at once.
-  PlayCue(3);
-  EndDialog(hdlg, TRUE);
+  CloseDialog(hdlg, TRUE);
 }
 
 BOOL OnCommand(HWND hdlg, WPARAM id) {
@@ -45,12 +43,10 @@ BOOL OnCommand(HWND hdlg, WPARAM id) {
       OnOk(hdlg);
       return TRUE;
     case kCancelButton:
-      PlayCue(3);
-      EndDialog(hdlg, FALSE);
+      CloseDialog(hdlg, FALSE);
       return TRUE;
     case kHelpButton:
-      PlayCue(3);
-      WinHelp(hdlg, szHelpFileName, HELP_CONTEXT, kHelpAlarmSettings);
+      ShowDialogHelp(hdlg, kHelpAlarmSettings);
       return TRUE;
     default:
       // The radio buttons' and check boxes' clicks among them.
