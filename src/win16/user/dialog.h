@@ -10,25 +10,11 @@
 #include <vector>
 
 #include "win16/kernel/resource_templates.h"
+#include "win16/user/dialog_control_kind.h"
 #include "win16/user/dialog_units.h"
 #include "win16/user/user.h"
 
 namespace win16 {
-
-enum class ControlKind {
-  kPushButton,
-  kDefPushButton,
-  kCheckBox,
-  kAutoCheckBox,
-  kRadioButton,
-  kAutoRadioButton,
-  kGroupBox,
-  kEdit,
-  kStaticLeft,
-  kStaticCenter,
-  kStaticRight,
-  kIcon,
-};
 
 struct DialogControl {
   uint16_t id = 0;

@@ -39,7 +39,7 @@ QPoint OwnerClientOrigin(HWND owner) {
 
 test::DialogControlFacts FactsOf(const Dialog& dialog, const DialogControl& control) {
   test::DialogControlFacts facts;
-  facts.kind = static_cast<test::DialogControlKind>(control.kind);
+  facts.kind = control.kind;
   facts.id = control.id;
   facts.text = ControlText(control);
   facts.mnemonic = static_cast<char>(control.mnemonic.toLatin1());

@@ -8,24 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "win16/user/dialog_control_kind.h"
 #include "win16/user/user.h"
 
 namespace win16::test {
 
-enum class DialogControlKind {
-  kPushButton,
-  kDefPushButton,
-  kCheckBox,
-  kAutoCheckBox,
-  kRadioButton,
-  kAutoRadioButton,
-  kGroupBox,
-  kEdit,
-  kStaticLeft,
-  kStaticCenter,
-  kStaticRight,
-  kIcon,
-};
+using DialogControlKind = ControlKind;
 
 struct DialogControlFacts {
   DialogControlKind kind = DialogControlKind::kStaticLeft;
