@@ -29,6 +29,7 @@ Bitmap* AddBitmap(QImage image, int bits_per_pixel, bool stock) {
   bitmap->image = std::move(image);
   bitmap->bits_per_pixel = bits_per_pixel;
   bitmap->stock = stock;
+  bitmap->generation = NewBitmapGeneration();
   Bitmaps().emplace(AsObject(bitmap), bitmap);
   return bitmap;
 }
@@ -47,6 +48,11 @@ int StoredBitsPerPixel(const QImage& image) {
 int WidthBytes(int width, int bits_per_pixel) { return (width * bits_per_pixel + 15) / 16 * 2; }
 
 }  // namespace
+
+std::uint64_t NewBitmapGeneration() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 Bitmap* LiveBitmap(HGDIOBJ object) {
   auto it = Bitmaps().find(object);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/window_surface.h"
@@ -16,7 +17,14 @@ struct Bitmap : HBITMAP__ {
   int bits_per_pixel = 0;  // as stored in the resource, for GetObject
   int selections = 0;      // how many device contexts hold it
   bool stock = false;      // shared by every memory context; never deleted
+  // Unique over the process's lifetime and renewed whenever the pixels
+  // change, so it names these pixels: a later bitmap at the same address,
+  // or this one drawn on, never passes for them.
+  std::uint64_t generation = 0;
 };
+
+// A generation no bitmap has had yet.
+std::uint64_t NewBitmapGeneration();
 
 enum class DcKind { kFree, kMemory, kWindow };
 

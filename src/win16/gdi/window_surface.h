@@ -6,15 +6,31 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
+#include <cstdint>
 #include <source_location>
 
 #include "win16/types.h"
 
 namespace win16 {
 
+// A rectangle of a surface known to hold a copy of a bitmap's pixels, as
+// that bitmap stood (its generation) with `source` at the rectangle's corner.
+// GDI's own bookkeeping.
+struct SurfaceCopy {
+  QRect rect;
+  QPoint source;
+  std::uint64_t source_generation = 0;  // 0: no copy
+};
+
 struct WindowSurface {
   QImage image;   // the client area in logical pixels, 32-bit RGB
   QRect changed;  // drawn on and not on the screen yet
+  // The latest copies that still hold, so a copy repeated at every poll
+  // is known to change nothing without reading a pixel. Whoever changes
+  // `image` other than through GDI clears these.
+  std::array<SurfaceCopy, 4> copies{};
+  std::size_t next_copy = 0;
 };
 
 // From window creation to destruction: GetDC(hwnd) draws on `surface`,

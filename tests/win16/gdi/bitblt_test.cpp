@@ -155,6 +155,79 @@ TEST(BitBltTest, ACopyThatChangesNoPixelIsNotRepainted) {
   EXPECT_EQ(GrabClientArea(hwnd).At(51, 59), ExpectedPixel(test_resources::kGlyphNumber, 0, 0));
 }
 
+// A copy repeated at every poll is skipped once it is known to stand; each
+// case first copies the glyph to (51, 59), then changes something that
+// copy depended on, then repeats it: the window must show what the
+// repeated copy really gives.
+TEST(BitBltTest, ARepeatedCopyShowsWhatItsSourceHoldsNow) {
+  using Expected = uint32_t (*)(int x, int y);  // at (51 + x, 59 + y)
+  const struct {
+    const char* name;
+    void (*change)(HWND hwnd, Source& glyph, Source& panel);
+    int xs;  // the repeated copy's source corner
+    Expected expected;
+  } cases[] = {
+      {"nothing changed", [](HWND, Source&, Source&) {}, 0,
+       [](int x, int y) { return ExpectedPixel(test_resources::kGlyphNumber, x, y); }},
+      {"the glyph bitmap drawn on",
+       [](HWND, Source& glyph, Source& panel) {
+         BitBlt(glyph.dc, 0, 0, 18, 25, panel.dc, 100, 50, SRCCOPY);
+       },
+       0,
+       [](int x, int y) { return ExpectedPixel(test_resources::kPanelNumber, 100 + x, 50 + y); }},
+      {"the window drawn over",
+       [](HWND hwnd, Source&, Source& panel) { CopyToWindow(hwnd, 0, 0, 192, 144, panel); }, 0,
+       [](int x, int y) { return ExpectedPixel(test_resources::kGlyphNumber, x, y); }},
+      {"part of the cell copied over from the window itself",
+       [](HWND hwnd, Source&, Source&) {
+         HDC hdc = GetDC(hwnd);
+         BitBlt(hdc, 60, 70, 5, 5, hdc, 0, 0, SRCCOPY);
+         ReleaseDC(hwnd, hdc);
+       },
+       0, [](int x, int y) { return ExpectedPixel(test_resources::kGlyphNumber, x, y); }},
+      {"another corner of the same bitmap", [](HWND, Source&, Source&) {}, 3,
+       [](int x, int y) {
+         return x + 3 < 18 ? ExpectedPixel(test_resources::kGlyphNumber, x + 3, y)
+                           : ExpectedPixel(test_resources::kGlyphNumber, x, y);
+       }},
+  };
+  for (const auto& c : cases) {
+    TestWindows windows;
+    HWND hwnd = windows.CreateMain();
+    Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+    Source panel(MAKEINTRESOURCE(test_resources::kPanelNumber), test_resources::kPanelNumber);
+    CopyToWindow(hwnd, 51, 59, 18, 25, glyph);
+    c.change(hwnd, glyph, panel);
+    CopyToWindow(hwnd, 51, 59, 18, 25, glyph, c.xs, 0);
+    const auto after = GrabClientArea(hwnd);
+    for (int y = 0; y < 25; ++y) {
+      for (int x = 0; x < 18; ++x) {
+        ASSERT_EQ(after.At(51 + x, 59 + y), c.expected(x, y)) << c.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(BitBltTest, ARepeatedCopyFromANewBitmapIsNotTakenForTheOldOne) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  {
+    Source glyph(MAKEINTRESOURCE(test_resources::kGlyphNumber), test_resources::kGlyphNumber);
+    CopyToWindow(hwnd, 51, 59, 18, 25, glyph);
+  }
+  // The glyph's bitmap and context are gone; the next ones may well take
+  // their places in memory, and the same copy from them must still copy.
+  Source panel(MAKEINTRESOURCE(test_resources::kPanelNumber), test_resources::kPanelNumber);
+  CopyToWindow(hwnd, 51, 59, 18, 25, panel);
+  const auto after = GrabClientArea(hwnd);
+  for (int y = 0; y < 25; ++y) {
+    for (int x = 0; x < 18; ++x) {
+      ASSERT_EQ(after.At(51 + x, 59 + y), ExpectedPixel(test_resources::kPanelNumber, x, y))
+          << x << "," << y;
+    }
+  }
+}
+
 TEST(BitBltTest, AServiceAboutToHoldTheThreadCanShowTheChangesAtOnce) {
   TestWindows windows;
   HWND hwnd = windows.CreateShownMain();

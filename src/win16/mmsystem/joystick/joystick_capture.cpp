@@ -1,12 +1,36 @@
 // The capture's poll timer.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
-#include <QTimer>
+#include <QObject>
+#include <QTimerEvent>
 #include <utility>
 
 #include "win16/mmsystem/joystick/joystick.h"
 
 namespace win16 {
+
+namespace {
+
+// Calls the poll straight from the timer's event: a poll is the one thing
+// that runs ten times a second, and a signal and slot on top of each tick
+// costs more than the poll itself.
+class PollTicker : public QObject {
+ public:
+  PollTicker(JoystickCapture& capture, std::chrono::milliseconds period) : capture_(capture) {
+    // A coarse timer may come a few milliseconds early or late; that lets
+    // the kernel fold our wake-up into others, and a temperature does not
+    // mind.
+    startTimer(period, Qt::CoarseTimer);
+  }
+
+ protected:
+  void timerEvent(QTimerEvent*) override { capture_.PollOnce(); }
+
+ private:
+  JoystickCapture& capture_;
+};
+
+}  // namespace
 
 JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMessagePoster& poster,
                                  HWND hwnd, std::chrono::milliseconds period, bool changed_only)
@@ -17,18 +41,12 @@ JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMess
       changed_only_(changed_only) {}
 
 JoystickCapture::~JoystickCapture() {
-  timer_.reset();  // no poll after this
+  ticker_.reset();  // no poll after this
   driver_.reset();
 }
 
 void JoystickCapture::Start() {
-  if (timer_) return;
-  timer_ = std::make_unique<QTimer>();
-  // A coarse timer may come a few milliseconds early or late; that lets the
-  // kernel fold our wake-up into others, and a temperature does not mind.
-  timer_->setTimerType(Qt::CoarseTimer);
-  QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollOnce(); });
-  timer_->start(period_);
+  if (!ticker_) ticker_ = std::make_unique<PollTicker>(*this, period_);
 }
 
 bool JoystickCapture::PollOnce() {

@@ -11,7 +11,7 @@
 #include "win16/mmsystem/joystick/joystick_driver.h"
 #include "win16/types.h"
 
-class QTimer;
+class QObject;
 
 namespace win16 {
 
@@ -62,7 +62,7 @@ class JoystickCapture {
   std::chrono::milliseconds period_;
   bool changed_only_;
   std::optional<JoyPosition> last_posted_;
-  std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<QObject> ticker_;  // the poll timer
 };
 
 }  // namespace win16
