@@ -41,6 +41,21 @@ static void BM_SampleThroughWndProc(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleThroughWndProc);
 
+// The usual case while monitoring: the same reading at every poll, whose
+// glyphs already stand in their cells.
+static void BM_SteadySampleThroughWndProc(benchmark::State& state) {
+  const HWND hwnd = bench::StartMonitor();
+  ResetMonitorState();
+  const LPARAM position = PositionOf(0);
+  for (int i = 0; i < 16; ++i) WndProc(hwnd, MM_JOY1MOVE, 0, position);
+  const long before = bench::AllocationCount();
+  for (auto _ : state) benchmark::DoNotOptimize(WndProc(hwnd, MM_JOY1MOVE, 0, position));
+  state.counters["allocs_per_sample"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                         static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SteadySampleThroughWndProc);
+
 // The same, with the desktop's share: Qt's events after each sample, which
 // put the changed cells on the screen.
 static void BM_SampleAndScreenUpdate(benchmark::State& state) {
