@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build tree. Its dependencies
 # are computed from the installed binaries by dpkg-shlibdeps, never listed
-# by hand, so they follow whatever the monitor and the help viewer link.
+# by hand, so they follow whatever the monitor, its sound modules and the
+# help viewer link.
 set(CPACK_PACKAGE_NAME thermeon)
 set(CPACK_PACKAGE_VENDOR "Thermeon! developers")
 set(CPACK_PACKAGE_CONTACT "Thermeon! developers <developers@thermeon.org>")
@@ -25,4 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://thermeon.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# The sound modules in the private folder draw CPack's ldconfig scripts.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/deb_without_ldconfig.cmake)
 include(CPack)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "desktop/tool_run.h"
 #include "support/temp_dir.h"
@@ -88,7 +89,8 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   for (const char* entry :
        {"./usr/bin/thermeon -> ../lib/thermeon/thermeon", "./usr/lib/thermeon/thermeon\n",
         "./usr/lib/thermeon/thermeon-help\n", "./usr/lib/thermeon/thermeon.hlp\n",
-        "./usr/lib/thermeon/README.TXT\n",
+        "./usr/lib/thermeon/README.TXT\n", "./usr/lib/thermeon/thermeon-sound-pulse.so\n",
+        "./usr/lib/thermeon/thermeon-sound-alsa.so\n",
         "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
         "./usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml\n",
         "./usr/share/icons/hicolor/32x32/apps/org.thermeon.Thermeon.png\n",
@@ -101,7 +103,44 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
     SCOPED_TRACE(line.toStdString());
     EXPECT_TRUE(line.contains(" root/root "));
-    EXPECT_TRUE(line.contains(" ./usr/"));
+    // dpkg-deb lists the package's root folder itself first.
+    EXPECT_TRUE(line.contains(" ./usr/") || line.endsWith(" ./"));
+  }
+}
+
+// The sound libraries are linked by their modules alone, so a monitor that
+// plays nothing never maps them; what the package ships is stripped.
+TEST_F(DebianPackage, EachSoundLibraryIsLinkedByItsModuleAlone) {
+  TempDir tree;
+  ASSERT_EQ(
+      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  const struct {
+    const char* file;
+    std::vector<const char*> needs, needs_not;
+  } kBinaries[] = {
+      {"thermeon", {"libc.so.6"}, {"libpulse", "libasound"}},
+      {"thermeon-help", {"libc.so.6"}, {"libpulse", "libasound"}},
+      {"thermeon-sound-pulse.so", {"libpulse-simple.so.0", "libc.so.6"}, {"libasound", "libQt"}},
+      {"thermeon-sound-alsa.so", {"libasound.so.2", "libc.so.6"}, {"libpulse", "libQt"}},
+  };
+  for (const auto& b : kBinaries) {
+    SCOPED_TRACE(b.file);
+    const QString path =
+        QString::fromStdString((tree.path() / "usr/lib/thermeon" / b.file).string());
+    const ToolResult dynamic = RunTool("readelf", {"-d", path});
+    ASSERT_EQ(dynamic.exit_code, 0) << dynamic.output.toStdString();
+    QStringList needed;
+    const QRegularExpression entry(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+    for (auto m = entry.globalMatch(QString::fromUtf8(dynamic.output)); m.hasNext();)
+      needed << m.next().captured(1);
+    for (const char* library : b.needs)
+      EXPECT_TRUE(needed.contains(library))
+          << library << " not in " << needed.join(' ').toStdString();
+    for (const char* library : b.needs_not)
+      EXPECT_TRUE(needed.filter(library).isEmpty()) << needed.join(' ').toStdString();
+    const ToolResult sections = RunTool("readelf", {"-S", "-W", path});
+    EXPECT_FALSE(sections.output.contains(".symtab")) << "not stripped";
+    EXPECT_FALSE(sections.output.contains(".debug_")) << "not stripped";
   }
 }
 

@@ -2,9 +2,12 @@
 // joystick FIFO come out as digits in the panel's well, and the window
 // closes like any other.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <array>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,49 @@ TEST_F(CueingMonitorOnDesktop, AWindowUncoveredDuringACueShowsItsReadoutAtOnce) 
     EXPECT_TRUE(FindReadout(desktop_.Screenshot(), {0, 7, 7}))
         << "the uncovered window did not show its readout";
   }
+}
+
+// The monitor's own choice of sound driver, with no sound server and ALSA's
+// null device: the sound libraries are mapped at the first sound, not
+// before, however long the monitor has been running without one.
+class SoundingMonitorOnDesktop : public MonitorOnDesktop {
+ protected:
+  void SetUp() override {
+    WriteSettings("[Temperature]\nLevel 1=100\nLevel 2=120\n[Settings]\nWave=1\n");
+    std::ofstream(home_.path() / "null.conf") << "pcm.!default { type null }\n";
+    sound_.clear();
+    environment_.insert("PULSE_SERVER", "unix:" + QString::fromStdString(home_.path() / "none"));
+    environment_.insert("ALSA_CONFIG_PATH", QString::fromStdString(home_.path() / "null.conf"));
+    MonitorOnDesktop::SetUp();
+  }
+
+  // The sound modules and sound libraries in the monitor's memory.
+  std::string SoundMappings() const {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(monitor_.processId()));
+    if (!maps.open(QIODevice::ReadOnly)) return "(maps unreadable)";
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+      const QString file = QString::fromUtf8(line.mid(line.lastIndexOf('/') + 1));
+      for (const char* sound :
+           {"thermeon-sound-pulse", "thermeon-sound-alsa", "libpulse", "libasound"})
+        if (file.startsWith(sound) && !found.contains(sound)) found << sound;
+    }
+    found.sort();
+    return found.join(' ').toStdString();
+  }
+};
+
+TEST_F(SoundingMonitorOnDesktop, MapsTheSoundLibrariesOnlyOnceItSounds) {
+  Feed(500);  // 77 °F, below both levels
+  ASSERT_TRUE(WaitForReadout({0, 7, 7}).has_value());
+  QThread::msleep(1000);  // ten samples without an alarm
+  EXPECT_EQ(SoundMappings(), "") << "mapped before any sound";
+
+  Feed(50);  // 185 °F, above Level 2: the cue plays
+  const std::string all = "libasound libpulse thermeon-sound-alsa thermeon-sound-pulse";
+  QDeadlineTimer deadline(kWaitMs);
+  while (SoundMappings() != all && !deadline.hasExpired()) QThread::msleep(50);
+  EXPECT_EQ(SoundMappings(), all);
 }
 
 }  // namespace

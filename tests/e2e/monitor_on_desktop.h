@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -49,6 +50,8 @@ class MonitorOnDesktopFixture : public testing::Test {
   // and the recording driver's log (empty: none).
   QString sound_;
   std::string sound_log_;
+  // More of the monitor's environment; set before SetUp.
+  QProcessEnvironment environment_;
 
   TempDir home_;
   Desktop desktop_;

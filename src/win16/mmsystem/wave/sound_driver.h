@@ -21,7 +21,18 @@ struct SoundOutput;  // a driver's own per-stream state
 
 // What a sound is for: the stream name on the sound server and the record.
 enum class SoundRole { kWave, kExclamation, kHand };
-const char* SoundRoleName(SoundRole role);
+// Inline, so the driver modules need nothing from the executable.
+inline const char* SoundRoleName(SoundRole role) {
+  switch (role) {
+    case SoundRole::kWave:
+      return "wave";
+    case SoundRole::kExclamation:
+      return "exclamation";
+    case SoundRole::kHand:
+      return "hand";
+  }
+  return "?";
+}
 
 struct SoundDriver {
   const char* name;

@@ -1,4 +1,6 @@
-// The one table of wave output drivers, and the choice between them.
+// The one table of wave output drivers, and the choice between them. The
+// PulseAudio and ALSA entries load their modules at their first open
+// (sound_modules.cpp).
 //
 // Where no device opens, that is remembered for a few seconds: a continuous
 // alarm asks for sound at every sample, and trying the sound server and
@@ -52,18 +54,6 @@ const SoundDriver* DriverNamed(const char* name) {
 }
 
 }  // namespace
-
-const char* SoundRoleName(SoundRole role) {
-  switch (role) {
-    case SoundRole::kWave:
-      return "wave";
-    case SoundRole::kExclamation:
-      return "exclamation";
-    case SoundRole::kHand:
-      return "hand";
-  }
-  return "?";
-}
 
 bool SelectSoundDriver(const char* name) {
   no_device_until = 0;  // another choice deserves a fresh try

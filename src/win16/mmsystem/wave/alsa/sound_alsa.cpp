@@ -1,11 +1,13 @@
 // ALSA's "default" device, for desktops without a sound server. Opened
 // without waiting for a busy device, and with ALSA's own error messages
-// silenced: where there is no sound card the program stays quiet.
+// silenced: where there is no sound card the program stays quiet. A module of
+// its own (sound_modules.cpp), so libasound is mapped only once a sound plays.
 #include <alsa/asoundlib.h>
 
 #include <mutex>
 
 #include "win16/mmsystem/wave/sound_driver.h"
+#include "win16/mmsystem/wave/sound_module.h"
 
 namespace win16 {
 
@@ -63,9 +65,14 @@ void alsa_Close(SoundOutput* out) {
   delete a;
 }
 
+constexpr SoundDriver kAlsaSoundDriver = {"alsa",     alsa_Open,  alsa_Write,
+                                          alsa_Drain, alsa_Flush, alsa_Close};
+
 }  // namespace
 
-extern const SoundDriver kAlsaSoundDriver = {"alsa",     alsa_Open,  alsa_Write,
-                                             alsa_Drain, alsa_Flush, alsa_Close};
-
 }  // namespace win16
+
+// The module's one export; the monitor loads the module at its first sound.
+extern "C" __attribute__((visibility("default"))) const win16::SoundDriver* ThermeonSoundDriver() {
+  return &win16::kAlsaSoundDriver;
+}

@@ -1,10 +1,12 @@
 // The desktop sound server through libpulse-simple: one playback stream per
 // sound, written in slices and drained, so the call returns when the server
-// reports the last sample played out.
+// reports the last sample played out. A module of its own (sound_modules.cpp),
+// so libpulse is mapped only once a sound plays.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
 #include "win16/mmsystem/wave/sound_driver.h"
+#include "win16/mmsystem/wave/sound_module.h"
 
 namespace win16 {
 
@@ -56,9 +58,14 @@ void pulse_Flush(SoundOutput* out) {
 
 void pulse_Close(SoundOutput* out) { pa_simple_free(AsPulse(out)); }
 
+constexpr SoundDriver kPulseSoundDriver = {"pulse",     pulse_Open,  pulse_Write,
+                                           pulse_Drain, pulse_Flush, pulse_Close};
+
 }  // namespace
 
-extern const SoundDriver kPulseSoundDriver = {"pulse",     pulse_Open,  pulse_Write,
-                                              pulse_Drain, pulse_Flush, pulse_Close};
-
 }  // namespace win16
+
+// The module's one export; the monitor loads the module at its first sound.
+extern "C" __attribute__((visibility("default"))) const win16::SoundDriver* ThermeonSoundDriver() {
+  return &win16::kPulseSoundDriver;
+}
