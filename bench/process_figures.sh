@@ -1,7 +1,8 @@
 #!/bin/sh
 # CPU use, wake-ups and resident memory of the monitor while it monitors,
 # side by side with two Linux temperature monitors from Debian (psensor,
-# GKrellM) and a minimal Qt Widgets program, all in one run on a private
+# GKrellM) and a minimal Qt Widgets program (idle, with a menu bar, with a
+# timer as frequent as the monitor's poll), all in one run on a private
 # Xvfb desktop with openbox. The monitor reads its joystick from a FIFO whose
 # reading changes once a second, so it runs at its joystick's poll period
 # exactly as with a real device.
@@ -87,11 +88,14 @@ pids="$pids $minimal_pid"
 "$minimal" --menu &
 menu_pid=$!
 pids="$pids $menu_pid"
+"$minimal" --timer &
+timer_pid=$!
+pids="$pids $timer_pid"
 
 # Every program settles, then all are measured over the same interval.
 sleep 5
-names="thermeon psensor gkrellm minimal menu"
-set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid" "$menu_pid"
+names="thermeon psensor gkrellm minimal menu timer"
+set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid" "$menu_pid" "$timer_pid"
 for name in $names; do
   pid=$1
   shift
@@ -116,6 +120,7 @@ for name in $names; do
     gkrellm) label="GKrellM (Debian), default settings" ;;
     minimal) label="minimal Qt Widgets window, idle" ;;
     menu) label="the same with the monitor's menu bar, idle" ;;
+    timer) label="the bare window with a 100 ms timer that does nothing" ;;
   esac
   paste "$work/$name.before" "$work/$name.after" "$work/$name.rss" |
     awk -v s="$seconds" -v l="$label" '{
