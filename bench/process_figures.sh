@@ -73,9 +73,9 @@ pids="$pids $monitor_pid"
 feed_joystick &
 pids="$pids $!"
 # The welcome notice holds the window back until it is answered, by an
-# event sent to it alone, so no key is left
-# for the desktop to repeat into the other programs; a window id that
-# vanished while the notice was being mapped is looked up again.
+# event sent to it alone, so no key is left for the desktop to repeat into
+# the other programs; a window id that vanished while the notice was being
+# mapped is looked up again.
 for attempt in 1 2 3; do
   welcome=$(timeout 30 xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" | head -n 1)
   xdotool windowactivate --sync "$welcome" >/dev/null 2>&1 || true
