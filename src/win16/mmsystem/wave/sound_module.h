@@ -10,4 +10,5 @@
 // driver table.
 #define WIN16_SOUND_MODULE_ENTRY "ThermeonSoundDriver"
 
-extern "C" const win16::SoundDriver* ThermeonSoundDriver();
+// Visible even in a module built with hidden symbols: its one export.
+extern "C" __attribute__((visibility("default"))) const win16::SoundDriver* ThermeonSoundDriver();

@@ -73,6 +73,4 @@ constexpr SoundDriver kAlsaSoundDriver = {"alsa",     alsa_Open,  alsa_Write,
 }  // namespace win16
 
 // The module's one export; the monitor loads the module at its first sound.
-extern "C" __attribute__((visibility("default"))) const win16::SoundDriver* ThermeonSoundDriver() {
-  return &win16::kAlsaSoundDriver;
-}
+extern "C" const win16::SoundDriver* ThermeonSoundDriver() { return &win16::kAlsaSoundDriver; }

@@ -66,6 +66,4 @@ constexpr SoundDriver kPulseSoundDriver = {"pulse",     pulse_Open,  pulse_Write
 }  // namespace win16
 
 // The module's one export; the monitor loads the module at its first sound.
-extern "C" __attribute__((visibility("default"))) const win16::SoundDriver* ThermeonSoundDriver() {
-  return &win16::kPulseSoundDriver;
-}
+extern "C" const win16::SoundDriver* ThermeonSoundDriver() { return &win16::kPulseSoundDriver; }
