@@ -14,6 +14,7 @@
 #
 #   sh bench/process_figures.sh [build-dir] [seconds]
 set -eu
+. "$(dirname "$0")/desktop.sh"
 build=${1:-build}
 seconds=${2:-30}
 monitor="$build/src/shell/thermeon"
@@ -45,7 +46,7 @@ export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$HOME"
 openbox --sm-disable 2>/dev/null &
 pids="$pids $!"
-sleep 1
+wait_for_window_manager
 
 # "<cpu ns> <times on a CPU>" summed over every thread of a process.
 sched_totals() {
@@ -72,16 +73,8 @@ monitor_pid=$!
 pids="$pids $monitor_pid"
 feed_joystick &
 pids="$pids $!"
-# The welcome notice holds the window back until it is answered, by an
-# event sent to it alone, so no key is left for the desktop to repeat into
-# the other programs; a window id that vanished while the notice was being
-# mapped is looked up again.
-for attempt in 1 2 3; do
-  welcome=$(timeout 30 xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" | head -n 1)
-  xdotool windowactivate --sync "$welcome" >/dev/null 2>&1 || true
-  xdotool key --window "$welcome" Return 2>/dev/null && break
-  sleep 1
-done
+# The welcome notice holds the window back until it is answered.
+answer_welcome_notice
 psensor >/dev/null 2>&1 &
 psensor_pid=$!
 pids="$pids $psensor_pid"

@@ -10,6 +10,7 @@
 # Runs on a private Xvfb desktop with openbox, where xdotool answers the
 # welcome notice. Exits 1 when memory grew by 1 MiB or more.
 set -eu
+. "$(dirname "$0")/desktop.sh"
 build=${1:-build}
 seconds=${2:-3600}
 monitor="$build/src/shell/thermeon"
@@ -34,6 +35,7 @@ while [ ! -s "$work/display" ]; do sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 openbox --sm-disable 2>/dev/null &
 pids="$pids $!"
+wait_for_window_manager
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
 # Level 1 at 150 °F and Level 2 at 200 °F, beeps rather than cues.
 mkdir -p "$work/config/thermeon"
@@ -60,8 +62,11 @@ exec 4>"$work/js0"
 ) &
 pids="$pids $!"
 # The welcome notice holds the window back until it is answered.
-timeout 30 xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" \
-  windowactivate --sync key Return >/dev/null || echo "no welcome notice to answer" >&2
+answer_welcome_notice || {
+  echo "the monitor never started monitoring; its messages:" >&2
+  cat "$work/stderr" >&2
+  exit 1
+}
 
 # Nanoseconds the process's threads have run, summed over all of them.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }

@@ -1,0 +1,38 @@
+# Sourced by the benchmark scripts that run the monitor on a private Xvfb
+# desktop.
+
+# Waits (up to 10 s) until the window manager has taken the desktop: a
+# window mapped while it is still starting may never be shown.
+wait_for_window_manager() {
+  for attempt in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  echo "no window manager came up" >&2
+  return 1
+}
+
+# Answers the welcome notice that holds the monitor's window back at its
+# first start, and makes sure it is gone, so what is measured is a monitor
+# that monitors. The key goes to the
+# notice alone as an event sent to it, not through the X server's keyboard,
+# so no key is left held for the server to repeat into the monitor (or the
+# programs measured beside it). Such an event is lost when it comes before
+# the notice has the focus, so it is sent again until the notice closes.
+answer_welcome_notice() {
+  notice_name="^Welcome to Thermeon! for Windows\$"
+  seen=no
+  for attempt in $(seq 60); do
+    welcome=$(xdotool search --onlyvisible --name "$notice_name" 2>/dev/null | head -n 1) || true
+    if [ -z "$welcome" ]; then
+      [ "$seen" = yes ] && return 0
+    else
+      seen=yes
+      xdotool windowactivate --sync "$welcome" >/dev/null 2>&1 || true
+      xdotool key --window "$welcome" Return 2>/dev/null || true
+    fi
+    sleep 0.5
+  done
+  [ "$seen" = yes ] && echo "the welcome notice did not close" >&2 || echo "no welcome notice came up" >&2
+  return 1
+}
