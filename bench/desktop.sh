@@ -14,11 +14,11 @@ wait_for_window_manager() {
 
 # Answers the welcome notice that holds the monitor's window back at its
 # first start, and makes sure it is gone, so what is measured is a monitor
-# that monitors. The key goes to the
-# notice alone as an event sent to it, not through the X server's keyboard,
-# so no key is left held for the server to repeat into the monitor (or the
-# programs measured beside it). Such an event is lost when it comes before
-# the notice has the focus, so it is sent again until the notice closes.
+# that monitors. The key goes to the notice alone as an event sent to it,
+# not through the X server's keyboard, so no key is left held for the
+# server to repeat into the monitor (or the programs measured beside it).
+# Such an event is lost when it comes before the notice has the focus, so
+# it is sent again until the notice closes.
 answer_welcome_notice() {
   notice_name="^Welcome to Thermeon! for Windows\$"
   seen=no

@@ -19,8 +19,8 @@ build=${1:-build}
 seconds=${2:-30}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
-for tool in Xvfb openbox xdotool psensor gkrellm; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool psensor gkrellm)" >&2; exit 1; }
+for tool in Xvfb openbox xdotool xprop psensor gkrellm; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool x11-utils psensor gkrellm)" >&2; exit 1; }
 done
 [ -x "$monitor" ] && [ -x "$minimal" ] || { echo "build $monitor and $minimal first" >&2; exit 1; }
 
