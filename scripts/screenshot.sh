@@ -7,6 +7,7 @@
 #   sh scripts/screenshot.sh [build-dir] [output.png]
 set -eu
 cd "$(dirname "$0")/.."
+. bench/desktop.sh
 build_dir=${1:-build}
 output=${2:-docs/thermeon.png}
 monitor="$build_dir/src/shell/thermeon"
@@ -32,7 +33,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids="$! $pids"
-sleep 1
+wait_for_window_manager
 
 # One js_event: time 0, axis value 500 * 64 + 32 - 32768 = -736, type axis,
 # axis 0. The writer stays open, so the device stays present.
@@ -74,8 +75,7 @@ frame_of() {
   echo "$((width + left + right))x$((height + top + bottom))+$((x - left))+$((y - top))"
 }
 
-welcome=$(wait_for "Welcome to Thermeon! for Windows")
-xdotool windowactivate --sync "$welcome" key Return
+answer_welcome_notice
 main=$(wait_for "Thermeon!")
 xdotool windowmove --sync "$main" 40 40
 sleep 1
