@@ -57,10 +57,21 @@ bool ProcessSample(int32_t lParam, int16_t htovalue[3]) {
     htovalue[0] = htovalue[1] = htovalue[2] = kNoReadingDigit;
     return false;
   }
-  const double Resistance = CalcResistance(PortReading);
-  const double Celsius = CalcTemperature(Resistance);
-  const double Farenheit = CelsiusToFahrenheit(Celsius);
-  Temperature = TruncateTemperature(Farenheit);
+  // A steady sensor sends the same reading poll after poll, and under the
+  // same calibration it is the same temperature as last time: working it
+  // out again would only bring the arithmetic library back into the cache.
+  static int16_t last_reading = -1;  // no reading converted yet
+  static double last_calibration = 0;
+  static int16_t last_temperature = 0;
+  if (PortReading != last_reading || CalibrateA != last_calibration) {
+    const double Resistance = CalcResistance(PortReading);
+    const double Celsius = CalcTemperature(Resistance);
+    const double Farenheit = CelsiusToFahrenheit(Celsius);
+    last_temperature = TruncateTemperature(Farenheit);
+    last_reading = PortReading;
+    last_calibration = CalibrateA;
+  }
+  Temperature = last_temperature;
   SplitDigits(Temperature, htovalue);
   return true;
 }

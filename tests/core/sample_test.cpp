@@ -79,7 +79,10 @@ TEST_F(SampleTest, PortValueUsesOnlyTheTopTenBitsOfX) {
 }
 
 TEST_F(SampleTest, NonPositiveOrNonFiniteGivesZeroCelsius) {
-  const double cases[] = {0.0, -0.0, -1000.0, -1e-300,
+  const double cases[] = {0.0,
+                          -0.0,
+                          -1000.0,
+                          -1e-300,
                           std::numeric_limits<double>::quiet_NaN(),
                           -std::numeric_limits<double>::infinity()};
   for (double r : cases) {
@@ -97,10 +100,10 @@ TEST_F(SampleTest, TruncationTowardZeroAndSixteenBitWrap) {
     double fahrenheit;
     int16_t temperature;
   } const cases[] = {
-      {105.998, 105},     {77.32, 77},      {-0.9, 0},         {-5.7, -5},
-      {32767.9, 32767},   {32768.0, -32768}, {40000.9, -25536}, {65536.5, 0},
-      {-32769.0, 32767},  {1e300, -1},       {-1e300, 0},
-      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {105.998, 105},    {77.32, 77},      {-0.9, 0},
+      {-5.7, -5},        {32767.9, 32767}, {32768.0, -32768},
+      {40000.9, -25536}, {65536.5, 0},     {-32769.0, 32767},
+      {1e300, -1},       {-1e300, 0},      {std::numeric_limits<double>::quiet_NaN(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fahrenheit);
@@ -113,10 +116,9 @@ TEST_F(SampleTest, DigitSplitWithSignedDivision) {
     int16_t value;
     int16_t digits[3];
   } const cases[] = {
-      {0, {0, 0, 0}},       {5, {0, 0, 5}},       {72, {0, 7, 2}},
-      {999, {9, 9, 9}},     {1000, {10, 0, 0}},   {1234, {12, 3, 4}},
-      {-5, {0, 0, -5}},     {-10, {0, -1, 0}},    {-25, {0, -2, -5}},
-      {-100, {-1, 0, 0}},   {-123, {-1, -2, -3}}, {32767, {327, 6, 7}},
+      {0, {0, 0, 0}},           {5, {0, 0, 5}},     {72, {0, 7, 2}},      {999, {9, 9, 9}},
+      {1000, {10, 0, 0}},       {1234, {12, 3, 4}}, {-5, {0, 0, -5}},     {-10, {0, -1, 0}},
+      {-25, {0, -2, -5}},       {-100, {-1, 0, 0}}, {-123, {-1, -2, -3}}, {32767, {327, 6, 7}},
       {-32768, {-327, -6, -8}},
   };
   for (const auto& c : cases) {
@@ -138,6 +140,25 @@ TEST_F(SampleTest, CalibrationChangesTheScale) {
     int16_t digits[3];
     ASSERT_TRUE(ProcessSample(PositionFor(plug), digits));
     EXPECT_EQ(Temperature, 77);
+  }
+}
+
+TEST_F(SampleTest, SameReadingFollowsTheCalibrationAndSetsTheTemperature) {
+  // One position, converted again whenever the calibration under it
+  // changes, and never left to an earlier sample's temperature.
+  struct Step {
+    double calibrate_a;
+    int16_t temperature;
+  };
+  const Step steps[] = {{500, 77}, {500, 77}, {100, 34}, {100, 34}, {500, 77}, {1023, 106}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.calibrate_a);
+    CalibrateA = step.calibrate_a;
+    Temperature = -999;  // whatever changed it meanwhile, the sample sets it
+    int16_t digits[3] = {9, 9, 9};
+    ASSERT_TRUE(ProcessSample(PositionFor(500), digits));
+    EXPECT_EQ(Temperature, step.temperature);
+    EXPECT_EQ(digits[0] * 100 + digits[1] * 10 + digits[2], step.temperature);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "win16/gdi/gdi_objects.h"
 #include "win16/gdi/window_surface.h"
+#include "win16/hot.h"
 
 namespace win16 {
 
@@ -26,7 +27,7 @@ QImage* PictureOf(HDC__* dc, WindowSurface** surface) {
 
 // Cuts a copy of `length` from `from` to `to` down to what lies inside both
 // pictures (sizes `from_size`, `to_size`); false if nothing is left.
-bool Clip(int& from, int& to, int& length, int from_size, int to_size) {
+WIN16_HOT bool Clip(int& from, int& to, int& length, int from_size, int to_size) {
   const int skip = std::max({0, -from, -to});
   from += skip;
   to += skip;
@@ -88,7 +89,7 @@ void RecordCopy(WindowSurface& surface, const QRect& rect, QPoint source, const 
 
 }  // namespace
 
-bool TakeAnySurfaceChanged() {
+WIN16_HOT bool TakeAnySurfaceChanged() {
   const bool changed = any_surface_changed;
   any_surface_changed = false;
   return changed;
@@ -96,8 +97,8 @@ bool TakeAnySurfaceChanged() {
 
 }  // namespace win16
 
-BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
-            DWORD dwRop) {
+WIN16_HOT BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc,
+                      int ySrc, DWORD dwRop) {
   if (dwRop != SRCCOPY) return FALSE;  // the only raster operation anything here uses
   HDC__* dest = win16::LiveDc(hdcDest);
   HDC__* source = win16::LiveDc(hdcSrc);

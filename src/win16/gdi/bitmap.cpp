@@ -8,6 +8,7 @@
 
 #include "win16/gdi/gdi_objects.h"
 #include "win16/gdi/gdi_registry.h"
+#include "win16/hot.h"
 #include "win16/kernel/balance_check.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/resource_lookup.h"
@@ -17,7 +18,7 @@ namespace win16 {
 namespace {
 
 // Keyed by the handle as the program holds it (the base pointer).
-std::unordered_map<HGDIOBJ, Bitmap*>& Bitmaps() {
+WIN16_HOT std::unordered_map<HGDIOBJ, Bitmap*>& Bitmaps() {
   static std::unordered_map<HGDIOBJ, Bitmap*> bitmaps;
   return bitmaps;
 }
@@ -54,7 +55,7 @@ std::uint64_t NewBitmapGeneration() {
   return ++last;
 }
 
-Bitmap* LiveBitmap(HGDIOBJ object) {
+WIN16_HOT Bitmap* LiveBitmap(HGDIOBJ object) {
   auto it = Bitmaps().find(object);
   return it == Bitmaps().end() ? nullptr : it->second;
 }
@@ -85,7 +86,7 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName) {
   return win16::AddBitmap(image.convertToFormat(QImage::Format_RGB32), bits, false);
 }
 
-int GetObject(HGDIOBJ hObject, int nCount, void* lpObject) {
+WIN16_HOT int GetObject(HGDIOBJ hObject, int nCount, void* lpObject) {
   const win16::Bitmap* bitmap = win16::LiveBitmap(hObject);
   if (bitmap == nullptr || lpObject == nullptr || nCount < static_cast<int>(sizeof(BITMAP))) {
     return 0;

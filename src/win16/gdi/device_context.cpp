@@ -12,6 +12,7 @@
 #include "win16/gdi/gdi_registry.h"
 #include "win16/gdi/gdi_test.h"
 #include "win16/gdi/window_surface.h"
+#include "win16/hot.h"
 #include "win16/kernel/balance_check.h"
 
 namespace win16 {
@@ -21,35 +22,35 @@ namespace {
 // The original platform's cache of window contexts had this many.
 constexpr std::size_t kWindowDcCount = 5;
 
-std::array<HDC__, kWindowDcCount>& WindowDcs() {
+WIN16_HOT std::array<HDC__, kWindowDcCount>& WindowDcs() {
   static std::array<HDC__, kWindowDcCount> dcs;
   return dcs;
 }
 
 // The surfaces USER attached, by window.
-std::unordered_map<HWND, WindowSurface*>& Surfaces() {
+WIN16_HOT std::unordered_map<HWND, WindowSurface*>& Surfaces() {
   static std::unordered_map<HWND, WindowSurface*> surfaces;
   return surfaces;
 }
 
-std::unordered_map<HDC, std::unique_ptr<HDC__>>& MemoryDcs() {
+WIN16_HOT std::unordered_map<HDC, std::unique_ptr<HDC__>>& MemoryDcs() {
   static std::unordered_map<HDC, std::unique_ptr<HDC__>> dcs;
   return dcs;
 }
 
-bool IsWindowDc(HDC hdc) {
+WIN16_HOT bool IsWindowDc(HDC hdc) {
   auto& dcs = WindowDcs();
   return hdc >= dcs.data() && hdc < dcs.data() + dcs.size();
 }
 
-int CountWindowDcsOut(HWND hwnd) {
+WIN16_HOT int CountWindowDcsOut(HWND hwnd) {
   return static_cast<int>(
       std::count_if(WindowDcs().begin(), WindowDcs().end(), [&](const HDC__& dc) {
         return dc.kind == DcKind::kWindow && (hwnd == nullptr || dc.window == hwnd);
       }));
 }
 
-void Select(HDC__* dc, Bitmap* bitmap) {
+WIN16_HOT void Select(HDC__* dc, Bitmap* bitmap) {
   if (dc->selected != nullptr) --dc->selected->selections;
   dc->selected = bitmap;
   ++bitmap->selections;
@@ -57,14 +58,14 @@ void Select(HDC__* dc, Bitmap* bitmap) {
 
 }  // namespace
 
-HDC__* LiveDc(HDC hdc) {
+WIN16_HOT HDC__* LiveDc(HDC hdc) {
   if (hdc == nullptr) return nullptr;
   if (IsWindowDc(hdc)) return hdc->kind == DcKind::kWindow ? hdc : nullptr;
   auto it = MemoryDcs().find(hdc);
   return it == MemoryDcs().end() ? nullptr : it->second.get();
 }
 
-int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
+WIN16_HOT int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
 
 void AttachSurface(HWND hwnd, WindowSurface* surface) { Surfaces()[hwnd] = surface; }
 
@@ -104,7 +105,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   return handle;
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, std::source_location where) {
+WIN16_HOT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, std::source_location where) {
   HDC__* dc = win16::LiveDc(hdc);
   if (!win16::CheckBalance(dc != nullptr, "SelectObject", "not a live device context", where))
     return nullptr;
@@ -134,7 +135,7 @@ BOOL DeleteDC(HDC hdc, std::source_location where) {
   return TRUE;
 }
 
-HDC GetDC(HWND hwnd, std::source_location where) {
+WIN16_HOT HDC GetDC(HWND hwnd, std::source_location where) {
   auto surface = win16::Surfaces().find(hwnd);
   if (surface == win16::Surfaces().end()) return nullptr;
   for (HDC__& dc : win16::WindowDcs()) {
@@ -149,7 +150,7 @@ HDC GetDC(HWND hwnd, std::source_location where) {
   return nullptr;
 }
 
-int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where) {
+WIN16_HOT int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where) {
   HDC__* dc = win16::LiveDc(hdc);
   if (!win16::CheckBalance(dc != nullptr && dc->kind == DcKind::kWindow && dc->window == hwnd,
                            "ReleaseDC", "not a device context got for this window", where)) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "win16/hot.h"
 #include "win16/user/scale_factor.h"
 
 #include "win16/user/desktop_session.h"
@@ -30,7 +31,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 
 }  // namespace
 
-void EnsureApplication() {
+WIN16_HOT void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   // Qt keeps argc and argv for the life of the application.
   static int argc = 1;

@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 
+#include "win16/hot.h"
 #include "win16/user/window.h"
 
 namespace win16 {
@@ -49,7 +50,7 @@ void WatchCloseSignals() {
   QObject::connect(notifier, &QSocketNotifier::activated, [] { TakeSignals(); });
 }
 
-bool CloseRequested() { return close_requested; }
+WIN16_HOT bool CloseRequested() { return close_requested; }
 
 void CloseForSignal() {
   close_requested = false;

@@ -12,6 +12,7 @@
 #include <chrono>
 
 #include "win16/gdi/window_surface.h"
+#include "win16/hot.h"
 #include "win16/kernel/balance_check.h"
 #include "win16/user/application.h"
 #include "win16/user/close_signals.h"
@@ -25,7 +26,7 @@ namespace win16 {
 namespace {
 
 // Milliseconds on a steady clock, wrapping like the original tick count.
-DWORD TickCount() {
+WIN16_HOT DWORD TickCount() {
   using namespace std::chrono;
   return static_cast<DWORD>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -35,7 +36,7 @@ enum class Got { kMessage, kQuit, kStopped, kClosing };
 
 // The one loop behind GetMessage and the modal loops. `stop`, when given,
 // ends the wait as soon as it turns true.
-Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
+WIN16_HOT Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
   // Qt's events have just been processed when the wait below returns, and
@@ -80,7 +81,7 @@ Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
 
 int PendingMessageCount(HWND hwnd, UINT msg) { return PostedQueue::Instance().Count(hwnd, msg); }
 
-void PostLatestMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) {
+WIN16_HOT void PostLatestMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) {
   PostedQueue::Instance().PostLatest(MSG{hwnd, msg, wParam, lParam, TickCount(), {0, 0}}, cap);
 }
 
@@ -115,20 +116,20 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int nExitCode) { win16::PostedQueue::Instance().RequestQuit(nExitCode); }
 
-BOOL GetMessage(MSG* lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+WIN16_HOT BOOL GetMessage(MSG* lpMsg, HWND hwnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr) return -1;  // as the original platform reports a bad argument
   const win16::MessageFilter filter{hwnd, wMsgFilterMin, wMsgFilterMax};
   return win16::WaitForMessage(lpMsg, filter, nullptr) == win16::Got::kQuit ? FALSE : TRUE;
 }
 
-BOOL TranslateMessage(const MSG* lpMsg) {
+WIN16_HOT BOOL TranslateMessage(const MSG* lpMsg) {
   // Keys reach the stand-in's widgets through Qt, already as characters; no
   // key-down message ever enters this queue, so there is nothing to turn
   // into WM_CHAR.
   return FALSE;
 }
 
-LRESULT DispatchMessage(const MSG* lpMsg) {
+WIN16_HOT LRESULT DispatchMessage(const MSG* lpMsg) {
   if (lpMsg == nullptr) return 0;
   if (lpMsg->message == WM_TIMER) {
     if (TIMERPROC proc = win16::FindTimerProc(lpMsg->hwnd, static_cast<UINT>(lpMsg->wParam))) {

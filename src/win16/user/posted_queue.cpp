@@ -3,22 +3,24 @@
 #include <QAbstractEventDispatcher>
 #include <algorithm>
 
+#include "win16/hot.h"
+
 namespace win16 {
 
-bool MessageFilter::AdmitsMessage(UINT message) const {
+WIN16_HOT bool MessageFilter::AdmitsMessage(UINT message) const {
   return (min == 0 && max == 0) || (message >= min && message <= max);
 }
 
-bool MessageFilter::Admits(const MSG& msg) const {
+WIN16_HOT bool MessageFilter::Admits(const MSG& msg) const {
   return (hwnd == nullptr || msg.hwnd == hwnd) && AdmitsMessage(msg.message);
 }
 
-PostedQueue& PostedQueue::Instance() {
+WIN16_HOT PostedQueue& PostedQueue::Instance() {
   static PostedQueue queue;
   return queue;
 }
 
-bool PostedQueue::AppendLocked(const MSG& msg) {
+WIN16_HOT bool PostedQueue::AppendLocked(const MSG& msg) {
   if (size_ == kCapacity) return false;
   if (msg.hwnd != nullptr &&
       std::find(live_windows_.begin(), live_windows_.end(), msg.hwnd) == live_windows_.end()) {
@@ -29,7 +31,7 @@ bool PostedQueue::AppendLocked(const MSG& msg) {
   return true;
 }
 
-void PostedQueue::WakeLocked() {
+WIN16_HOT void PostedQueue::WakeLocked() {
   if (waiting_ != nullptr && waiting_thread_ != std::this_thread::get_id()) waiting_->wakeUp();
 }
 
@@ -40,7 +42,7 @@ bool PostedQueue::Post(const MSG& msg) {
   return true;
 }
 
-bool PostedQueue::PostLatest(const MSG& msg, int cap) {
+WIN16_HOT bool PostedQueue::PostLatest(const MSG& msg, int cap) {
   std::lock_guard lock(mutex_);
   int pending = 0;
   for (std::size_t i = 0; i < size_; ++i) {
@@ -56,7 +58,7 @@ bool PostedQueue::PostLatest(const MSG& msg, int cap) {
   return true;
 }
 
-bool PostedQueue::Take(const MessageFilter& filter, MSG* out) {
+WIN16_HOT bool PostedQueue::Take(const MessageFilter& filter, MSG* out) {
   std::lock_guard lock(mutex_);
   for (std::size_t i = 0; i < size_; ++i) {
     if (!filter.Admits(At(i))) continue;
@@ -88,7 +90,7 @@ void PostedQueue::RequestQuit(int code) {
   WakeLocked();
 }
 
-bool PostedQueue::TakeQuit(const MessageFilter& filter, int* code) {
+WIN16_HOT bool PostedQueue::TakeQuit(const MessageFilter& filter, int* code) {
   std::lock_guard lock(mutex_);
   if (!quit_requested_ || !filter.AdmitsMessage(WM_QUIT)) return false;
   quit_requested_ = false;
@@ -107,7 +109,7 @@ void PostedQueue::RemoveWindow(HWND hwnd) {
                       live_windows_.end());
 }
 
-bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
+WIN16_HOT bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
   if (quit_requested_ && filter.AdmitsMessage(WM_QUIT)) return true;
   for (std::size_t i = 0; i < size_; ++i) {
     if (filter.Admits(At(i))) return true;
@@ -115,12 +117,13 @@ bool PostedQueue::HasMatchLocked(const MessageFilter& filter) const {
   return false;
 }
 
-bool PostedQueue::HasWaiting(const MessageFilter& filter) const {
+WIN16_HOT bool PostedQueue::HasWaiting(const MessageFilter& filter) const {
   std::lock_guard lock(mutex_);
   return HasMatchLocked(filter);
 }
 
-bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher, const MessageFilter& filter) {
+WIN16_HOT bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher,
+                                      const MessageFilter& filter) {
   std::lock_guard lock(mutex_);
   if (HasMatchLocked(filter)) return false;
   waiting_ = dispatcher;
@@ -128,7 +131,7 @@ bool PostedQueue::ArmWakeUp(QAbstractEventDispatcher* dispatcher, const MessageF
   return true;
 }
 
-void PostedQueue::DisarmWakeUp() {
+WIN16_HOT void PostedQueue::DisarmWakeUp() {
   std::lock_guard lock(mutex_);
   waiting_ = nullptr;
   waiting_thread_ = std::thread::id();

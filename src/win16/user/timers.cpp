@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "win16/hot.h"
 #include "win16/user/application.h"
 #include "win16/user/window.h"
 
@@ -56,12 +57,12 @@ struct Timer {
 };
 
 // Never destroyed: Qt timers must not outlive the event dispatcher at exit.
-std::vector<std::unique_ptr<Timer>>& Timers() {
+WIN16_HOT std::vector<std::unique_ptr<Timer>>& Timers() {
   static auto* timers = new std::vector<std::unique_ptr<Timer>>;
   return *timers;
 }
 
-Timer* Find(HWND hwnd, UINT id) {
+WIN16_HOT Timer* Find(HWND hwnd, UINT id) {
   for (auto& t : Timers()) {
     if (t->hwnd == hwnd && t->id == id) return t.get();
   }
@@ -77,7 +78,7 @@ UINT FreeThreadTimerId() {
 
 }  // namespace
 
-bool TakeDueTimer(const MessageFilter& filter, DWORD time, MSG* out) {
+WIN16_HOT bool TakeDueTimer(const MessageFilter& filter, DWORD time, MSG* out) {
   if (!filter.AdmitsMessage(WM_TIMER)) return false;
   for (auto& t : Timers()) {
     if (!t->due || (filter.hwnd != nullptr && filter.hwnd != t->hwnd)) continue;
@@ -104,7 +105,7 @@ void KillWindowTimers(HWND hwnd) {
 
 }  // namespace win16
 
-UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+WIN16_HOT UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
   win16::EnsureApplication();
   if (hwnd != nullptr && !IsWindow(hwnd)) return 0;
   UINT id = nIDEvent;

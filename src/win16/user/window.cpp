@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "win16/gdi/window_surface.h"
+#include "win16/hot.h"
 #include "win16/user/application.h"
 #include "win16/user/icons.h"
 #include "win16/user/menu_bar.h"
@@ -26,7 +27,7 @@ namespace win16 {
 namespace {
 
 // Never destroyed, like the Qt application the records' widgets belong to.
-std::unordered_map<HWND, std::shared_ptr<Window>>& Windows() {
+WIN16_HOT std::unordered_map<HWND, std::shared_ptr<Window>>& Windows() {
   static auto* windows = new std::unordered_map<HWND, std::shared_ptr<Window>>;
   return *windows;
 }
@@ -69,12 +70,12 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
 
 }  // namespace
 
-std::shared_ptr<Window> LookUpWindow(HWND hwnd) {
+WIN16_HOT std::shared_ptr<Window> LookUpWindow(HWND hwnd) {
   auto it = Windows().find(hwnd);
   return it == Windows().end() ? nullptr : it->second;
 }
 
-Window* LiveWindow(HWND hwnd) {
+WIN16_HOT Window* LiveWindow(HWND hwnd) {
   auto it = Windows().find(hwnd);
   return it == Windows().end() ? nullptr : it->second.get();
 }
@@ -96,10 +97,10 @@ HWND OldestWindow() {
   return oldest;
 }
 
-int DispatchDepth() { return dispatch_depth; }
+WIN16_HOT int DispatchDepth() { return dispatch_depth; }
 
-LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPARAM wParam,
-                            LPARAM lParam) {
+WIN16_HOT LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg,
+                                      WPARAM wParam, LPARAM lParam) {
   ++dispatch_depth;
   LRESULT result = window->proc(window->handle, msg, wParam, lParam);
   --dispatch_depth;
@@ -110,7 +111,7 @@ namespace {
 
 // Hands every window's changed rectangle to `show` and forgets it.
 template <typename Show>
-void ShowEachChangedSurface(Show show) {
+WIN16_HOT void ShowEachChangedSurface(Show show) {
   if (!TakeAnySurfaceChanged()) return;
   for (auto& [hwnd, window] : Windows()) {
     QRect& changed = window->surface.changed;
@@ -122,7 +123,7 @@ void ShowEachChangedSurface(Show show) {
 
 }  // namespace
 
-void ShowChangedSurfaces() {
+WIN16_HOT void ShowChangedSurfaces() {
   ShowEachChangedSurface([](auto& client, const QRect& rect) { client.ShowChanged(rect); });
 }
 
@@ -182,7 +183,7 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return win16::LiveWindow(hwnd) != nullptr ? TRUE : FALSE; }
+WIN16_HOT BOOL IsWindow(HWND hwnd) { return win16::LiveWindow(hwnd) != nullptr ? TRUE : FALSE; }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The program has one thread; a send from anywhere else would have to wait
@@ -193,7 +194,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return win16::CallWindowProcedure(window, msg, wParam, lParam);
 }
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+WIN16_HOT LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0u) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);

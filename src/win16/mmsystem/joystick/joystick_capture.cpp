@@ -5,6 +5,7 @@
 #include <QTimerEvent>
 #include <utility>
 
+#include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
 
 namespace win16 {
@@ -24,7 +25,7 @@ class PollTicker : public QObject {
   }
 
  protected:
-  void timerEvent(QTimerEvent*) override { capture_.PollOnce(); }
+  WIN16_HOT void timerEvent(QTimerEvent*) override { capture_.PollOnce(); }
 
  private:
   JoystickCapture& capture_;
@@ -49,7 +50,7 @@ void JoystickCapture::Start() {
   if (!ticker_) ticker_ = std::make_unique<PollTicker>(*this, period_);
 }
 
-bool JoystickCapture::PollOnce() {
+WIN16_HOT bool JoystickCapture::PollOnce() {
   std::optional<JoyPosition> position = driver_->Poll();
   if (!position) return false;
   if (changed_only_ && last_posted_ == position) return false;

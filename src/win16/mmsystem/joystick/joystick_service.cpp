@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/joystick_drivers.h"
@@ -17,7 +18,7 @@ namespace {
 
 class JoystickQueuePoster final : public JoyMessagePoster {
  public:
-  void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) override {
+  WIN16_HOT void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) override {
     PostLatestMessage(hwnd, msg, wParam, lParam, cap);
   }
 };

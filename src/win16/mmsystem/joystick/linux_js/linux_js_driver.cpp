@@ -17,6 +17,7 @@
 #include <cstring>
 #include <utility>
 
+#include "win16/hot.h"
 #include "win16/mmsystem/joystick/linux_js/linux_js_event_reader.h"
 
 namespace win16 {
@@ -73,7 +74,7 @@ class LinuxJsDriver final : public JoystickDriver {
     return fd_ >= 0;
   }
 
-  std::optional<JoyPosition> Poll() override {
+  WIN16_HOT std::optional<JoyPosition> Poll() override {
     if (fd_ < 0) {
       if (!ReopenDue()) return std::nullopt;
       fd_ = LinuxJsOpenQuietly(path_);
@@ -124,7 +125,7 @@ class LinuxJsDriver final : public JoystickDriver {
   // reported is the newest one sent, not one from seconds ago. What arrives
   // while we read waits for the next poll, so a writer that never stops
   // cannot hold the poll.
-  LinuxJsDrained Drain(bool* read_any) {
+  WIN16_HOT LinuxJsDrained Drain(bool* read_any) {
     uint8_t buffer[16 * 1024];
     size_t budget = kLinuxJsMinBytesPerPoll;
     bool asked = false;

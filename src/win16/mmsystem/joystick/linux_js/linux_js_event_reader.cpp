@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win16/hot.h"
+
 namespace win16 {
 
 static_assert(sizeof(js_event) == kLinuxJsEventSize);
@@ -19,7 +21,7 @@ WORD RescaleAxis(int16_t value) { return static_cast<WORD>(static_cast<int32_t>(
 
 }  // namespace
 
-void LinuxJsEventReader::Feed(const uint8_t* data, size_t size) {
+WIN16_HOT void LinuxJsEventReader::Feed(const uint8_t* data, size_t size) {
   if (partial_size_ > 0) {
     size_t take = std::min(size, kLinuxJsEventSize - partial_size_);
     std::memcpy(partial_ + partial_size_, data, take);
@@ -61,7 +63,7 @@ void LinuxJsEventReader::Apply(const uint8_t* record) {
   }
 }
 
-std::optional<JoyPosition> LinuxJsEventReader::Position() const {
+WIN16_HOT std::optional<JoyPosition> LinuxJsEventReader::Position() const {
   if (!x_known_) return std::nullopt;
   return position_;
 }
