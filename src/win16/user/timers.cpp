@@ -117,9 +117,11 @@ WIN16_HOT UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTime
     t->id = id;
     timer = t.get();
     timer->qt.setSingleShot(true);
-    // Precise: a coarse Qt timer may come early, which would only cost a
-    // second wake-up to arm it for the rest.
-    timer->qt.setTimerType(Qt::PreciseTimer);
+    // Coarse, so Qt may move it by a twentieth of its wait onto a wake-up
+    // the thread makes anyway (the joystick's polls): a timeout put off at
+    // every sample then costs no wake-up of its own. One that comes early
+    // is only armed again for the rest, so WM_TIMER is never early.
+    timer->qt.setTimerType(Qt::CoarseTimer);
     QObject::connect(&timer->qt, &QTimer::timeout, [timer] { timer->Fired(); });
     win16::Timers().push_back(std::move(t));
   }
