@@ -1,6 +1,41 @@
 # Sourced by the benchmark scripts that run the monitor on a private Xvfb
 # desktop.
 
+# Starts a private X screen of the given size (WIDTHxHEIGHT) with openbox on
+# it, exports DISPLAY (and QT_QPA_PLATFORM=xcb) for it, and waits until
+# openbox has taken it. The X server picks a free display number, so runs
+# side by side never meet. stop_private_desktop ends both; call it after
+# stopping the desktop's own clients, so none sees its display vanish.
+start_private_desktop() {
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$display_file" </dev/null >/dev/null 2>&1 &
+  desktop_server_pid=$!
+  for attempt in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  if [ ! -s "$display_file" ]; then
+    rm -f "$display_file"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$(cat "$display_file")" QT_QPA_PLATFORM=xcb
+  rm -f "$display_file"
+  openbox --sm-disable </dev/null >/dev/null 2>&1 &
+  desktop_wm_pid=$!
+  wait_for_window_manager
+}
+
+# The window manager first, the X server last.
+stop_private_desktop() {
+  for p in ${desktop_wm_pid:-} ${desktop_server_pid:-}; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  desktop_wm_pid=""
+  desktop_server_pid=""
+}
+
 # Waits (up to 10 s) until the window manager has taken the desktop: a
 # window mapped while it is still starting may never be shown.
 wait_for_window_manager() {

@@ -26,7 +26,7 @@ done
 
 work=$(mktemp -d)
 pids=""
-# The desktop's clients first, the X server last, so none sees its display vanish.
+# The desktop's clients first, newest first, then the desktop itself.
 cleanup() {
   reversed=""
   for p in $pids; do reversed="$p $reversed"; done
@@ -34,19 +34,14 @@ cleanup() {
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   done
+  stop_private_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids="$pids $!"
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+start_private_desktop 1024x768
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$HOME"
-openbox --sm-disable 2>/dev/null &
-pids="$pids $!"
-wait_for_window_manager
 
 # "<cpu ns> <times on a CPU>" summed over every thread of a process.
 sched_totals() {

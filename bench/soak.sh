@@ -19,9 +19,11 @@ monitor="$build/src/shell/thermeon"
 work=$(mktemp -d)
 pids=""
 nap=""
+# The monitor and its feeder first, then the desktop.
 cleanup() {
   for p in $pids $nap; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for p in $pids $nap; do wait "$p" 2>/dev/null || true; done
+  stop_private_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -29,13 +31,7 @@ trap cleanup EXIT INT TERM
 for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids="$pids $!"
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-openbox --sm-disable 2>/dev/null &
-pids="$pids $!"
-wait_for_window_manager
+start_private_desktop 800x600
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
 # Level 1 at 150 °F and Level 2 at 200 °F, beeps rather than cues.
 mkdir -p "$work/config/thermeon"

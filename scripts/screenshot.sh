@@ -16,24 +16,17 @@ monitor="$build_dir/src/shell/thermeon"
 work=$(mktemp -d)
 pids=""
 cleanup() {
-  # Newest first, each waited for: the monitor goes before its X server.
+  # Newest first, each waited for: the monitor goes before its desktop.
   for pid in $pids; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  stop_private_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-# The server picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 640x400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids="$! $pids"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids="$! $pids"
-wait_for_window_manager
+start_private_desktop 640x400
 
 # One js_event: time 0, axis value 500 * 64 + 32 - 32768 = -736, type axis,
 # axis 0. The writer stays open, so the device stays present.
