@@ -246,6 +246,22 @@ TEST_F(AlarmNotificationTest, ARepeatedAlarmSaysNothingNewUntilTheTemperatureCha
   EXPECT_EQ(service_.notified[1].replaces, 1u);
 }
 
+TEST_F(AlarmNotificationTest, SamplesFasterThanTheDesktopShareOneFollowUpWithTheNewestNotice) {
+  StartService();
+  Continuous = 1;
+  // Three samples inside one follow-up's wait, each a new temperature.
+  for (int16_t t : {200, 201, 202}) {
+    Temperature = t;
+    CheckAlarms(ProgramAlarmEffects(main_));
+  }
+  EXPECT_EQ(win16::test::PendingAttentionChecks(), 1);
+  ASSERT_TRUE(PumpUntil([] { return win16::test::PendingAttentionChecks() == 0; }));
+  ExpectNotified(1);
+  ASSERT_EQ(service_.notified.size(), 1u);
+  EXPECT_EQ(service_.notified[0].body,
+            QString::fromUtf8("The processor is at 202 °F, at or above Level 2 (200 °F)."));
+}
+
 TEST_F(AlarmNotificationTest, AWindowBroughtForwardNeedsNoNotification) {
   StartService();
   DesktopRefusesActivation(false);

@@ -29,10 +29,11 @@ struct Shown {
 };
 
 struct WindowAttention {
-  QPointer<QWidget> frame;            // what has the focus once the window came forward
-  std::optional<DesktopNotice> next;  // for the next SetActiveWindow
-  std::optional<Shown> shown;         // the notification on the desktop
-  int checks = 0;                     // follow-ups still waiting
+  QPointer<QWidget> frame;                // what has the focus once the window came forward
+  std::optional<DesktopNotice> next;      // for the next SetActiveWindow
+  std::optional<DesktopNotice> followed;  // the newest request a follow-up waits on
+  std::optional<Shown> shown;             // the notification on the desktop
+  int checks = 0;                         // follow-ups still waiting: 0 or 1
 };
 
 std::map<HWND, WindowAttention> attention;
@@ -90,16 +91,23 @@ void SetAttentionNotice(HWND hwnd, const char* summary, const char* body,
 void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
   auto it = attention.find(hwnd);
   if (it == attention.end() || !it->second.next) return;
-  DesktopNotice notice = *std::exchange(it->second.next, std::nullopt);
-  notice.app_name = frame->windowTitle().toStdString();
-  it->second.frame = comes_forward;
+  WindowAttention& state = it->second;
+  state.followed = *std::exchange(state.next, std::nullopt);
+  state.followed->app_name = frame->windowTitle().toStdString();
+  state.frame = comes_forward;
   WatchFocus();
-  ++it->second.checks;
-  QTimer::singleShot(kComeForwardMs, qApp, [hwnd, notice] {
-    auto state = attention.find(hwnd);
-    if (state == attention.end()) return;
-    --state->second.checks;
-    if (state->second.frame && !CameForward(state->second.frame)) Notify(hwnd, notice);
+  // A continuous alarm asks at every sample, faster than the desktop
+  // answers: the follow-up already waiting serves the later requests too,
+  // and reports the newest notice.
+  if (state.checks > 0) return;
+  ++state.checks;
+  QTimer::singleShot(kComeForwardMs, qApp, [hwnd] {
+    auto followed = attention.find(hwnd);
+    if (followed == attention.end()) return;
+    WindowAttention& done = followed->second;
+    --done.checks;
+    const std::optional<DesktopNotice> notice = std::exchange(done.followed, std::nullopt);
+    if (notice && done.frame && !CameForward(done.frame)) Notify(hwnd, *notice);
   });
 }
 

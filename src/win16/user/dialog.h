@@ -97,6 +97,10 @@ DialogControl* FindControl(Dialog& dialog, int id);
 // Sends the dialog procedure WM_COMMAND for control `id`.
 void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code);
 
+// The innermost visible dialog that `owner` owns, directly or through other
+// dialogs, or null when it has none open. For SetActiveWindow.
+QWidget* InnermostOwnedDialog(HWND owner);
+
 // Raises every open dialog that `owner` owns, directly or through other
 // dialogs, above it, and activates the innermost; returns that one's
 // window, or null when `owner` has none open. For SetActiveWindow.

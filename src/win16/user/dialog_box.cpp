@@ -186,18 +186,34 @@ void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code) {
   dialog.proc(dialog.handle, WM_COMMAND, id, MAKELPARAM(0, code));
 }
 
-QWidget* BringOwnedDialogsForward(HWND owner) {
+namespace {
+
+// The visible open dialogs `owner` owns, directly or through other dialogs,
+// outermost first.
+std::vector<QWidget*> VisibleOwnedDialogs(HWND owner) {
   std::vector<HWND> owners{owner};
-  QWidget* innermost = nullptr;
+  std::vector<QWidget*> owned;
   for (Dialog* dialog : OpenDialogs()) {
     if (std::find(owners.begin(), owners.end(), dialog->owner) == owners.end()) continue;
     owners.push_back(dialog->handle);
-    if (!dialog->widget->isVisible()) continue;
-    dialog->widget->raise();
-    innermost = dialog->widget.get();
+    if (dialog->widget->isVisible()) owned.push_back(dialog->widget.get());
   }
-  if (innermost != nullptr) innermost->activateWindow();
-  return innermost;
+  return owned;
+}
+
+}  // namespace
+
+QWidget* InnermostOwnedDialog(HWND owner) {
+  std::vector<QWidget*> owned = VisibleOwnedDialogs(owner);
+  return owned.empty() ? nullptr : owned.back();
+}
+
+QWidget* BringOwnedDialogsForward(HWND owner) {
+  std::vector<QWidget*> owned = VisibleOwnedDialogs(owner);
+  for (QWidget* dialog : owned) dialog->raise();
+  if (owned.empty()) return nullptr;
+  owned.back()->activateWindow();
+  return owned.back();
 }
 
 }  // namespace win16

@@ -57,11 +57,18 @@ HWND SetActiveWindow(HWND hwnd) {
   const bool minimized = frame->isMinimized();
   QWidget* dialog = nullptr;
   if (!minimized) {
-    frame->raise();
-    frame->activateWindow();
     // A dialog the window owns stays above it and keeps the activation, as
     // the window takes no input while the dialog is open.
-    dialog = win16::BringOwnedDialogsForward(hwnd);
+    dialog = win16::InnermostOwnedDialog(hwnd);
+    // As on the original platform, a window already active is left as it
+    // is. A continuous alarm asks at every sample; asking the desktop again
+    // each time would restack and activate it ten times a second, and wake
+    // every program that follows the desktop's active window.
+    if (!(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
+      frame->raise();
+      frame->activateWindow();
+      dialog = win16::BringOwnedDialogsForward(hwnd);
+    }
   }
   // Desktops that prevent focus stealing may refuse, and a minimised window
   // is not made active; the window then asks for the user's attention (the

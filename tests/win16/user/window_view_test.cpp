@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
+#include <string>
 
 #include "test_resources.h"
 #include "test_window.h"
@@ -156,6 +158,57 @@ TEST(SetActiveWindowTest, AsksForAttentionWhenNotMadeActiveAtOnce) {
   ASSERT_FALSE(DescribeWindow(hwnd).active);
   SetActiveWindow(hwnd);
   EXPECT_EQ(win16::test::AttentionRequests(), before + 1);
+}
+
+// Counts the restacking requests a window is sent.
+class RaiseCounter : public QObject {
+ public:
+  int raises = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ZOrderChange) ++raises;
+    return false;
+  }
+};
+
+QWidget* FrameTitled(const std::string& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle().toStdString() == title && w->isVisible()) return w;
+  return nullptr;
+}
+
+// A continuous alarm asks at every sample: a window already active is left
+// as it is, not restacked and activated again ten times a second.
+TEST(SetActiveWindowTest, LeavesAnActiveWindowAsItIs) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateMain();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  SetActiveWindow(hwnd);
+  Pump();
+  ASSERT_TRUE(DescribeWindow(hwnd).active);
+  QWidget* frame = FrameTitled(DescribeWindow(hwnd).title);
+  ASSERT_NE(frame, nullptr);
+  RaiseCounter counter;
+  frame->installEventFilter(&counter);
+  for (int sample = 0; sample < 3; ++sample) {
+    EXPECT_EQ(SetActiveWindow(hwnd), hwnd);
+    Pump();
+  }
+  EXPECT_EQ(counter.raises, 0);
+  EXPECT_TRUE(DescribeWindow(hwnd).active);
+
+  // Once another window has the focus, the next request brings it forward.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  Pump();
+  ASSERT_FALSE(DescribeWindow(hwnd).active);
+  SetActiveWindow(hwnd);
+  Pump();
+  EXPECT_GE(counter.raises, 1);
+  EXPECT_TRUE(DescribeWindow(hwnd).active);
+  frame->removeEventFilter(&counter);
 }
 
 // An alarm repeated at every sample must not keep undoing the user's
