@@ -12,11 +12,16 @@
 # tell 0.05 % from 0.1 % over a minute; wake-ups are the times a thread of
 # the process was put on a CPU.
 #
-#   sh bench/process_figures.sh [build-dir] [seconds]
+# With "alarm" after the seconds, the monitor's levels are 50 and 60 °F with
+# a continuous alarm and beeps, so at 77 °F it is at Level 2 and repeats
+# the alarm at every sample, bringing its window forward.
+#
+#   sh bench/process_figures.sh [build-dir] [seconds] [alarm]
 set -eu
 . "$(dirname "$0")/desktop.sh"
 build=${1:-build}
 seconds=${2:-30}
+mode=${3:-monitoring}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
 for tool in Xvfb openbox xdotool xprop psensor gkrellm; do
@@ -42,6 +47,11 @@ trap cleanup EXIT INT TERM
 start_private_desktop 1024x768
 export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$HOME"
+if [ "$mode" = alarm ]; then
+  mkdir -p "$XDG_CONFIG_HOME/thermeon"
+  printf '[Temperature]\nNormal=40\nLevel 1=50\nLevel 2=60\n[Settings]\nWave=0\nContinuous=1\nInterrupt Level 1=1\nInterrupt Level 2=1\n' \
+    >"$XDG_CONFIG_HOME/thermeon/alarm.ini"
+fi
 
 # "<cpu ns> <times on a CPU>" summed over every thread of a process.
 sched_totals() {
@@ -109,7 +119,7 @@ echo "| program | CPU (% of one core) | wake-ups per second | resident memory (M
 echo "|---|---|---|---|"
 for name in $names; do
   case $name in
-    thermeon) label="thermeon, monitoring" ;;
+    thermeon) [ "$mode" = alarm ] && label="thermeon, continuous alarm at Level 2" || label="thermeon, monitoring" ;;
     psensor) label="psensor (Debian), default settings" ;;
     gkrellm) label="GKrellM (Debian), default settings" ;;
     minimal) label="minimal Qt Widgets window, idle" ;;
