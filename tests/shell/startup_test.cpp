@@ -172,8 +172,11 @@ TEST(WinMainEntry, SecondCopyEndsAtOnceWithoutAWindowButWithTheLook) {
 namespace {
 
 TEST(WinMainEntry, RunsUntilClosedFromTheSystemMenuAndReleasesEverything) {
-  // No ProgramHost here: WinMain registers the class itself.
+  // No ProgramHost here: WinMain registers the class itself, so one left
+  // by an earlier test in this process goes first, as the original
+  // platform dropped a module's classes when it ended.
   win16::EnsureApplication();
+  UnregisterClass("ThermeonClass", nullptr);
   setenv("THERMEON_JOYSTICK", "scripted", 1);
   win16::ScriptedJoystickReset();
   win16::StartSoundRecording(win16::RecordingPace::kInstant);

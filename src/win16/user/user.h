@@ -112,6 +112,7 @@ struct MSG {
 
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* lpWndClass);
+BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance);
 HWND CreateWindow(LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
                   int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 BOOL DestroyWindow(HWND hwnd);

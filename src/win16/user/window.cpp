@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPalette>
 #include <QThread>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -73,6 +74,11 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
 WIN16_HOT std::shared_ptr<Window> LookUpWindow(HWND hwnd) {
   auto it = Windows().find(hwnd);
   return it == Windows().end() ? nullptr : it->second;
+}
+
+bool AnyWindowOfClass(const WNDCLASS* wc) {
+  return std::any_of(Windows().begin(), Windows().end(),
+                     [wc](const auto& entry) { return entry.second->window_class == wc; });
 }
 
 WIN16_HOT Window* LiveWindow(HWND hwnd) {

@@ -36,6 +36,8 @@ struct Window {
 std::shared_ptr<Window> LookUpWindow(HWND hwnd);
 // The same without the shared ownership, for hot paths that call nothing.
 Window* LiveWindow(HWND hwnd);
+// Whether any live window was created from class `wc`.
+bool AnyWindowOfClass(const WNDCLASS* wc);
 
 // Calls the window's procedure, counting the depth.
 LRESULT CallWindowProcedure(const std::shared_ptr<Window>& window, UINT msg, WPARAM wParam,

@@ -1,11 +1,14 @@
-// Implements RegisterClass.
+// Implements RegisterClass and UnregisterClass.
 #include "win16/user/window_class.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "win16/user/window.h"
 
 namespace win16 {
 
@@ -49,5 +52,16 @@ BOOL RegisterClass(const WNDCLASS* lpWndClass) {
     c->wc.lpszMenuName = c->menu_name.c_str();
   }
   win16::Classes().push_back(std::move(c));
+  return TRUE;
+}
+
+BOOL UnregisterClass(LPCSTR lpClassName, HINSTANCE hInstance) {
+  // Classes are not kept per module here, so the instance picks nothing.
+  const WNDCLASS* wc = win16::FindWindowClass(lpClassName);
+  // As on the original platform, a class stays while windows of it exist.
+  if (wc == nullptr || win16::AnyWindowOfClass(wc)) return FALSE;
+  auto& classes = win16::Classes();
+  classes.erase(
+      std::find_if(classes.begin(), classes.end(), [wc](const auto& c) { return &c->wc == wc; }));
   return TRUE;
 }

@@ -22,6 +22,28 @@ TEST(RegisterClassTest, RefusesIncompleteAndDuplicateClasses) {
   EXPECT_FALSE(RegisterClass(&wc));
 }
 
+TEST(UnregisterClassTest, RemovesAClassOnlyOnceItsWindowsAreGone) {
+  TestWindows windows;  // the application and its loop
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "Transient";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND hwnd =
+      CreateWindow("Transient", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_FALSE(UnregisterClass("Transient", nullptr)) << "a window of the class is alive";
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(UnregisterClass("TRANSIENT", nullptr));  // class names ignore case
+  EXPECT_FALSE(UnregisterClass("Transient", nullptr));
+  EXPECT_EQ(
+      CreateWindow("Transient", "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
+  EXPECT_TRUE(RegisterClass(&wc)) << "the name is free again";
+  EXPECT_TRUE(UnregisterClass("Transient", nullptr));
+  EXPECT_FALSE(UnregisterClass(nullptr, nullptr));
+  EXPECT_TRUE(IsWindow(windows.Create())) << "other classes are untouched";
+}
+
 TEST(CreateWindowTest, SendsCreateInsideTheCallToALiveWindow) {
   TestWindows windows;
   BOOL alive_during_create = FALSE;
