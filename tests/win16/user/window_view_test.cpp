@@ -137,29 +137,6 @@ TEST(SetActiveWindowTest, BringsTheWindowForwardAndActivatesIt) {
   EXPECT_FALSE(DescribeWindow(second).active);
 }
 
-TEST(SetActiveWindowTest, AsksForAttentionWhenNotMadeActiveAtOnce) {
-  TestWindows windows;
-  HWND hwnd = windows.CreateMain();
-  ShowWindow(hwnd, SW_SHOWNORMAL);
-  SetActiveWindow(hwnd);
-  Pump();
-  ASSERT_TRUE(DescribeWindow(hwnd).active);
-  // Already active: nothing to ask for.
-  const int before = win16::test::AttentionRequests();
-  SetActiveWindow(hwnd);
-  EXPECT_EQ(win16::test::AttentionRequests(), before);
-
-  // Another program's window has the focus; the desktop decides later
-  // whether ours may take it, so the user is asked to look meanwhile.
-  QWidget other;
-  other.show();
-  other.activateWindow();
-  Pump();
-  ASSERT_FALSE(DescribeWindow(hwnd).active);
-  SetActiveWindow(hwnd);
-  EXPECT_EQ(win16::test::AttentionRequests(), before + 1);
-}
-
 // Counts the restacking requests a window is sent.
 class RaiseCounter : public QObject {
  public:
@@ -178,9 +155,7 @@ QWidget* FrameTitled(const std::string& title) {
   return nullptr;
 }
 
-// A continuous alarm asks at every sample: a window already active is left
-// as it is, not restacked and activated again ten times a second.
-TEST(SetActiveWindowTest, LeavesAnActiveWindowAsItIs) {
+TEST(SetActiveWindowTest, LeavesAnActiveWindowAsItIsAndAsksForAttentionWhenNotMadeActive) {
   TestWindows windows;
   HWND hwnd = windows.CreateMain();
   ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -191,20 +166,25 @@ TEST(SetActiveWindowTest, LeavesAnActiveWindowAsItIs) {
   ASSERT_NE(frame, nullptr);
   RaiseCounter counter;
   frame->installEventFilter(&counter);
+  // Already active, as at each sample of a continuous alarm: nothing to ask
+  // for, and the window is not restacked and activated again.
+  const int before = win16::test::AttentionRequests();
   for (int sample = 0; sample < 3; ++sample) {
     EXPECT_EQ(SetActiveWindow(hwnd), hwnd);
     Pump();
   }
+  EXPECT_EQ(win16::test::AttentionRequests(), before);
   EXPECT_EQ(counter.raises, 0);
-  EXPECT_TRUE(DescribeWindow(hwnd).active);
 
-  // Once another window has the focus, the next request brings it forward.
+  // Another program's window has the focus; the desktop decides later
+  // whether ours may take it, so the user is asked to look meanwhile.
   QWidget other;
   other.show();
   other.activateWindow();
   Pump();
   ASSERT_FALSE(DescribeWindow(hwnd).active);
   SetActiveWindow(hwnd);
+  EXPECT_EQ(win16::test::AttentionRequests(), before + 1);
   Pump();
   EXPECT_GE(counter.raises, 1);
   EXPECT_TRUE(DescribeWindow(hwnd).active);
