@@ -60,7 +60,11 @@ answer_welcome_notice() {
   for attempt in $(seq 60); do
     welcome=$(xdotool search --onlyvisible --name "$notice_name" 2>/dev/null | head -n 1) || true
     if [ -z "$welcome" ]; then
-      [ "$seen" = yes ] && return 0
+      # When the notice has the focus, xdotool presses the key through the
+      # server, and the notice closes on the press: the release may never
+      # be sent, and the server then repeats Return into the monitor 25
+      # times a second for the rest of the run. Release it for certain.
+      [ "$seen" = yes ] && { xdotool keyup Return 2>/dev/null || true; return 0; }
     else
       seen=yes
       xdotool windowactivate --sync "$welcome" >/dev/null 2>&1 || true
