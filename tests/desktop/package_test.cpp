@@ -62,21 +62,29 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
 
   const QStringList depends = Field("Depends").split(", ", Qt::SkipEmptyParts);
   QStringList names;
-  const QRegularExpression item(R"(^([a-z0-9.+-]+) \(>= ([^)]+)\)$)");
+  const QRegularExpression item(R"(^([a-z0-9.+-]+) \((>=|=) ([^)]+)\)$)");
   for (const QString& dependency : depends) {
     SCOPED_TRACE(dependency.toStdString());
     const auto match = item.match(dependency);
     ASSERT_TRUE(match.hasMatch());
     names << match.captured(1);
+    if (match.captured(2) == "=") {
+      // An exact version only for an ABI that Qt's own package provides: the
+      // event dispatcher takes Qt's platform dispatcher through Qt's
+      // private interface, which holds for one build of Qt alone.
+      const ToolResult provides = RunTool("dpkg-query", {"-W", "-f=${Provides}", "libqt6core6"});
+      EXPECT_TRUE(QString::fromUtf8(provides.output).contains(dependency));
+      continue;
+    }
     const ToolResult installed = RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
     ASSERT_EQ(installed.exit_code, 0);
     EXPECT_EQ(RunTool("dpkg", {"--compare-versions", QString::fromUtf8(installed.output), "ge",
-                               match.captured(2)})
+                               match.captured(3)})
                   .exit_code,
               0);
   }
   for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                              "libqt6dbus6", "libpulse0", "libasound2"}) {
+                              "libqt6dbus6", "libpulse0", "libasound2", "qt6-base-abi"}) {
     SCOPED_TRACE(library);
     EXPECT_TRUE(names.contains(library));
   }

@@ -10,9 +10,9 @@
 #include <cstring>
 
 #include "win16/hot.h"
-#include "win16/user/scale_factor.h"
-
 #include "win16/user/desktop_session.h"
+#include "win16/user/event_dispatcher.h"
+#include "win16/user/scale_factor.h"
 
 namespace win16 {
 
@@ -49,6 +49,8 @@ WIN16_HOT void EnsureApplication() {
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   PrepareDesktopSession();
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+  // Before the application, so it is the GUI thread's.
+  QCoreApplication::setEventDispatcher(new EventDispatcher);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);
 }

@@ -35,12 +35,14 @@ struct Timer {
   std::chrono::milliseconds period{0};
   Clock::time_point next_due;   // when the timer is next due
   Clock::time_point armed_for;  // when the Qt timer fires next
+  bool armed = false;           // from the first Arm on, as Fired() arms again
   QTimer qt;                    // single-shot, armed again each time
 
   void Arm(Clock::time_point now, Clock::duration wait) {
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
     qt.start(static_cast<int>(std::clamp<int64_t>(ms.count(), 0, INT32_MAX)));
     armed_for = now + ms;
+    armed = true;
   }
 
   void Fired() {
@@ -132,7 +134,7 @@ WIN16_HOT UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTime
       std::chrono::milliseconds(std::clamp<UINT>(uElapse, win16::kShortestPeriodMs, INT32_MAX));
   const auto now = win16::Clock::now();
   timer->next_due = now + timer->period;
-  if (!timer->qt.isActive() || timer->armed_for > timer->next_due) timer->Arm(now, timer->period);
+  if (!timer->armed || timer->armed_for > timer->next_due) timer->Arm(now, timer->period);
   // With a window the timer is known by the caller's id; the result only has
   // to be nonzero.
   return hwnd != nullptr ? (id != 0 ? id : 1) : id;

@@ -12,9 +12,8 @@ namespace win16 {
 
 namespace {
 
-// Calls the poll straight from the timer's event: a poll is the one thing
-// that runs ten times a second, and a signal and slot on top of each tick
-// costs more than the poll itself.
+// Where the GUI thread's wait is not the stand-in's: the poll straight from
+// a Qt timer's event, without a signal and slot on top of each tick.
 class PollTicker : public QObject {
  public:
   PollTicker(JoystickCapture& capture, std::chrono::milliseconds period) : capture_(capture) {
@@ -42,12 +41,16 @@ JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMess
       changed_only_(changed_only) {}
 
 JoystickCapture::~JoystickCapture() {
-  ticker_.reset();  // no poll after this
+  // No poll after this.
+  if (ticking_) RemoveWaitTick(this);
+  ticker_.reset();
   driver_.reset();
 }
 
 void JoystickCapture::Start() {
-  if (!ticker_) ticker_ = std::make_unique<PollTicker>(*this, period_);
+  if (ticking_ || ticker_) return;
+  ticking_ = AddWaitTick(this, period_);
+  if (!ticking_) ticker_ = std::make_unique<PollTicker>(*this, period_);
 }
 
 WIN16_HOT bool JoystickCapture::PollOnce() {

@@ -10,6 +10,7 @@
 
 #include "win16/mmsystem/joystick/joystick_driver.h"
 #include "win16/types.h"
+#include "win16/user/wait_ticks.h"
 
 class QObject;
 
@@ -35,19 +36,19 @@ class JoyMessagePoster {
   virtual void PostLatest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int cap) = 0;
 };
 
-class JoystickCapture {
+class JoystickCapture : private WaitTick {
  public:
   // Takes an opened driver. Polls start with Start().
   JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMessagePoster& poster, HWND hwnd,
                   std::chrono::milliseconds period, bool changed_only);
   // Stops the polls, then closes the driver. On the thread that started them.
-  ~JoystickCapture();
+  ~JoystickCapture() override;
   JoystickCapture(const JoystickCapture&) = delete;
   JoystickCapture& operator=(const JoystickCapture&) = delete;
 
-  // Polls at every period from now on, on the calling thread's Qt event
-  // loop, which is the one that takes the messages: a poll wakes one thread
-  // once, and its message is taken in the same wake-up.
+  // Polls at every period from now on, on the calling (GUI) thread, which
+  // is the one that takes the messages: a poll wakes one thread once, and
+  // its message is taken in the same wake-up.
   void Start();
 
   // One poll: posts the driver's latest position, if it knows one (and,
@@ -61,8 +62,11 @@ class JoystickCapture {
   HWND hwnd_;
   std::chrono::milliseconds period_;
   bool changed_only_;
+  void Tick() override { PollOnce(); }
+
   std::optional<JoyPosition> last_posted_;
-  std::unique_ptr<QObject> ticker_;  // the poll timer
+  bool ticking_ = false;             // polled from the GUI thread's wait
+  std::unique_ptr<QObject> ticker_;  // or by a Qt timer, where that wait is not ours
 };
 
 }  // namespace win16
