@@ -2,8 +2,9 @@
 // program with one fixed-size top-level window of the monitor's size, idle.
 // With --menu it also has the monitor's menu bar (three titles, drawn as
 // text), so that what text costs is counted on both sides. With --timer it
-// has a 100 ms timer that does nothing, as coarse as the monitor's poll: the
-// least any Qt program that looks at something ten times a second costs.
+// has a 100 ms timer that does nothing, as coarse as the monitor's poll:
+// what any Qt program that looks at something ten times a second through
+// Qt's own event dispatcher costs.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>

@@ -56,6 +56,9 @@ in_root sh -eu -c '
   thermeon & monitor=$!
   welcome=$(xdotool search --sync --onlyvisible --name "^Welcome to Thermeon! for Windows\$" | head -1)
   xdotool windowactivate --sync "$welcome" key Return
+  # The notice closes on the press, and the release may never reach the
+  # server, which would then repeat Return into the monitor.
+  xdotool keyup Return
   main=$(xdotool search --sync --onlyvisible --name "^Thermeon!\$" | head -1)
   xdotool windowactivate --sync "$main" key --delay 100 alt+h c
   help=$(xdotool search --sync --onlyvisible --name "^Thermeon! Help - Contents\$" | head -1)

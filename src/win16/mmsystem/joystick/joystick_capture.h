@@ -1,7 +1,7 @@
-// Capture of joystick 1 for one window: a timer on the capturing (GUI)
-// thread asks the driver for the latest position at every tick and posts it
-// as MM_JOY1MOVE, keeping only a few of those messages pending. No driver
-// choice here.
+// Capture of joystick 1 for one window: at every tick of the capturing
+// (GUI) thread's wait it asks the driver for the latest position and posts
+// it as MM_JOY1MOVE, keeping only a few of those messages pending. No
+// driver choice here.
 #pragma once
 
 #include <chrono>
@@ -57,13 +57,13 @@ class JoystickCapture : private WaitTick {
   bool PollOnce();
 
  private:
+  void Tick() override { PollOnce(); }
+
   std::unique_ptr<JoystickDriver> driver_;
   JoyMessagePoster& poster_;
   HWND hwnd_;
   std::chrono::milliseconds period_;
   bool changed_only_;
-  void Tick() override { PollOnce(); }
-
   std::optional<JoyPosition> last_posted_;
   bool ticking_ = false;             // polled from the GUI thread's wait
   std::unique_ptr<QObject> ticker_;  // or by a Qt timer, where that wait is not ours
