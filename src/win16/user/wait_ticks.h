@@ -17,9 +17,9 @@ class WaitTick {
 
 // Runs `tick` every `period` (on a grid of the monotonic clock, so ticks of
 // the same period and Qt's coarse timers share wake-ups) until removed.
-// False, and nothing runs, when the GUI thread does not wait through the
-// stand-in's dispatcher (an application made by someone else): use a Qt
-// timer then.
+// False, and nothing runs, off the GUI thread or when the GUI thread does
+// not wait through the stand-in's dispatcher (an application made by
+// someone else): use a Qt timer then.
 bool AddWaitTick(WaitTick* tick, std::chrono::milliseconds period);
 void RemoveWaitTick(WaitTick* tick);
 
