@@ -163,7 +163,6 @@ WIN16_HOT bool EventDispatcher::WaitQuietly(QEventLoop::ProcessEventsFlags flags
   const nfds_t count = flags.testFlag(QEventLoop::ExcludeSocketNotifiers)
                            ? 1
                            : static_cast<nfds_t>(poll_fds_.size());
-  for (pollfd& entry : poll_fds_) entry.revents = 0;
   FlushDesktopRequests();
   if (watched_signals_ > 0) emit aboutToBlock();
   const int ready = poll(poll_fds_.data(), count, timeout_ms);

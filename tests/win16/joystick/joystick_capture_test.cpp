@@ -139,7 +139,7 @@ TEST(JoystickCapture, PollsAtItsPeriodOnTheLoopOfItsThreadUntilDestroyed) {
   auto capture =
       std::make_unique<JoystickCapture>(std::move(driver), poster, TestWindow(), 20ms, false);
   EXPECT_EQ(steady->polls, 0) << "no poll before Start";
-  capture->Start();
+  ASSERT_TRUE(capture->Start());
   RunEventsFor(300ms);
   // Fifteen periods: allow for a loaded machine, but not for a second timer.
   EXPECT_GE(steady->polls, 5);
@@ -175,7 +175,7 @@ TEST(JoystickCapture, AnAbsentWriterCostsNoSpinningAndNoReadings) {
   {
     JoystickCapture capture(std::move(driver), poster, TestWindow(), win16::kShortestJoyPeriod,
                             false);
-    capture.Start();
+    ASSERT_TRUE(capture.Start());
     RunEventsFor(1s);
   }
   EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.3) << "spinning while the writer is away";

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
+#include <thread>
 
 #include "support/temp_dir.h"
 #include "win16/joystick/joystick_test_support.h"
@@ -200,6 +201,16 @@ TEST_F(JoystickService, RefusesBadRequests) {
   EXPECT_EQ(joyReleaseCapture(JOYSTICKID1 + 1), static_cast<UINT>(JOYERR_PARMS));
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
   EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOCANDO));
+}
+
+// Polls run in the GUI thread's waits; a capture asked for on another
+// thread would never be polled, so it is refused and leaves none behind.
+TEST_F(JoystickService, RefusesACaptureOffTheGuiThread) {
+  UINT elsewhere = JOYERR_NOERROR;
+  std::thread([&] { elsewhere = joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE); }).join();
+  EXPECT_EQ(elsewhere, static_cast<UINT>(JOYERR_NOCANDO));
+  EXPECT_FALSE(win16::ScriptedJoystickCaptured()) << "the refused capture's driver stays open";
+  EXPECT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
 }
 
 }  // namespace

@@ -1,36 +1,12 @@
-// The capture's poll timer.
+// The capture's polls, run from the GUI thread's wait.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
-#include <QObject>
-#include <QTimerEvent>
 #include <utility>
 
 #include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
 
 namespace win16 {
-
-namespace {
-
-// Where the GUI thread's wait is not the stand-in's: the poll straight from
-// a Qt timer's event, without a signal and slot on top of each tick.
-class PollTicker : public QObject {
- public:
-  PollTicker(JoystickCapture& capture, std::chrono::milliseconds period) : capture_(capture) {
-    // A coarse timer may come a few milliseconds early or late; that lets
-    // the kernel fold our wake-up into others, and a temperature does not
-    // mind.
-    startTimer(period, Qt::CoarseTimer);
-  }
-
- protected:
-  WIN16_HOT void timerEvent(QTimerEvent*) override { capture_.PollOnce(); }
-
- private:
-  JoystickCapture& capture_;
-};
-
-}  // namespace
 
 JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMessagePoster& poster,
                                  HWND hwnd, std::chrono::milliseconds period, bool changed_only)
@@ -41,16 +17,13 @@ JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMess
       changed_only_(changed_only) {}
 
 JoystickCapture::~JoystickCapture() {
-  // No poll after this.
-  if (ticking_) RemoveWaitTick(this);
-  ticker_.reset();
+  if (ticking_) RemoveWaitTick(this);  // no poll after this
   driver_.reset();
 }
 
-void JoystickCapture::Start() {
-  if (ticking_ || ticker_) return;
-  ticking_ = AddWaitTick(this, period_);
-  if (!ticking_) ticker_ = std::make_unique<PollTicker>(*this, period_);
+bool JoystickCapture::Start() {
+  if (!ticking_) ticking_ = AddWaitTick(this, period_);
+  return ticking_;
 }
 
 WIN16_HOT bool JoystickCapture::PollOnce() {

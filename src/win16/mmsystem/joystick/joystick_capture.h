@@ -12,8 +12,6 @@
 #include "win16/types.h"
 #include "win16/user/wait_ticks.h"
 
-class QObject;
-
 namespace win16 {
 
 // The poll period that period 0 asks for: a new reading is on the screen
@@ -48,8 +46,9 @@ class JoystickCapture : private WaitTick {
 
   // Polls at every period from now on, on the calling (GUI) thread, which
   // is the one that takes the messages: a poll wakes one thread once, and
-  // its message is taken in the same wake-up.
-  void Start();
+  // its message is taken in the same wake-up. False, and no polls, off the
+  // GUI thread of the stand-in's application.
+  bool Start();
 
   // One poll: posts the driver's latest position, if it knows one (and,
   // when capturing changes only, if it differs from the last one posted).
@@ -65,8 +64,7 @@ class JoystickCapture : private WaitTick {
   std::chrono::milliseconds period_;
   bool changed_only_;
   std::optional<JoyPosition> last_posted_;
-  bool ticking_ = false;             // polled from the GUI thread's wait
-  std::unique_ptr<QObject> ticker_;  // or by a Qt timer, where that wait is not ours
+  bool ticking_ = false;  // polled from the GUI thread's wait
 };
 
 }  // namespace win16

@@ -61,7 +61,11 @@ UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged) {
   JoystickEnsureReleaseAtExit();
   g_joystick_capture = std::make_unique<JoystickCapture>(std::move(driver), g_joystick_poster, hwnd,
                                                          period, fChanged != FALSE);
-  g_joystick_capture->Start();
+  // Polls run in the waits of the application's GUI thread alone.
+  if (!g_joystick_capture->Start()) {
+    g_joystick_capture.reset();
+    return JOYERR_NOCANDO;
+  }
   return JOYERR_NOERROR;
 }
 
