@@ -10,7 +10,7 @@ mode=${1:-run}
 build_dir=${THERMEON_BUILD_DIR:-build}
 
 packages="build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpulse-dev libasound2-dev
   pulseaudio pulseaudio-utils
   xvfb xauth xdotool openbox imagemagick x11-utils

@@ -62,32 +62,45 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
 
   const QStringList depends = Field("Depends").split(", ", Qt::SkipEmptyParts);
   QStringList names;
-  const QRegularExpression item(R"(^([a-z0-9.+-]+) \((>=|=) ([^)]+)\)$)");
+  // Never an exact version: the binaries use Qt's public interface alone,
+  // so any build of Qt's release line serves.
+  const QRegularExpression item(R"(^([a-z0-9.+-]+) \(>= ([^)]+)\)$)");
   for (const QString& dependency : depends) {
     SCOPED_TRACE(dependency.toStdString());
     const auto match = item.match(dependency);
     ASSERT_TRUE(match.hasMatch());
     names << match.captured(1);
-    if (match.captured(2) == "=") {
-      // An exact version only for an ABI that Qt's own package provides: the
-      // event dispatcher takes Qt's platform dispatcher through Qt's
-      // private interface, which holds for one build of Qt alone.
-      const ToolResult provides = RunTool("dpkg-query", {"-W", "-f=${Provides}", "libqt6core6"});
-      EXPECT_TRUE(QString::fromUtf8(provides.output).contains(dependency));
-      continue;
-    }
     const ToolResult installed = RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
     ASSERT_EQ(installed.exit_code, 0);
     EXPECT_EQ(RunTool("dpkg", {"--compare-versions", QString::fromUtf8(installed.output), "ge",
-                               match.captured(3)})
+                               match.captured(2)})
                   .exit_code,
               0);
   }
   for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                              "libqt6dbus6", "libpulse0", "libasound2", "qt6-base-abi"}) {
+                              "libqt6dbus6", "libpulse0", "libasound2"}) {
     SCOPED_TRACE(library);
     EXPECT_TRUE(names.contains(library));
   }
+  EXPECT_FALSE(names.contains("qt6-base-abi")) << "pinned to one build of Qt";
+}
+
+// A symbol of Qt's private interface holds for one build of Qt alone; none
+// of the shipped binaries may import one.
+TEST_F(DebianPackage, NoBinaryImportsQtsPrivateInterface) {
+  TempDir tree;
+  ASSERT_EQ(
+      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  int binaries = 0;
+  for (const auto& entry : fs::directory_iterator(tree.path() / "usr/lib/thermeon")) {
+    const QString path = QString::fromStdString(entry.path().string());
+    const ToolResult symbols = RunTool("objdump", {"-T", path});
+    if (symbols.exit_code != 0) continue;  // not an ELF file: the help file, README.TXT
+    SCOPED_TRACE(entry.path().filename().string());
+    ++binaries;
+    EXPECT_FALSE(symbols.output.contains("Qt_6_PRIVATE_API")) << symbols.output.toStdString();
+  }
+  EXPECT_EQ(binaries, 4) << "the monitor, the help viewer and two sound modules";
 }
 
 TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {

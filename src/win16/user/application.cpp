@@ -11,7 +11,6 @@
 
 #include "win16/hot.h"
 #include "win16/user/desktop_session.h"
-#include "win16/user/event_dispatcher.h"
 #include "win16/user/scale_factor.h"
 
 namespace win16 {
@@ -44,13 +43,12 @@ WIN16_HOT void EnsureApplication() {
   // last window go.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // Qt's own event dispatcher costs less per wake-up than GLib's, and the
-  // monitor wakes ten times a second; nothing here needs a GLib main loop.
-  // Whoever sets QT_NO_GLIB themselves keeps their choice.
+  // monitor wakes at every poll; nothing here needs a GLib main loop.
+  // Whoever sets QT_NO_GLIB themselves keeps their choice, and the program
+  // works on either dispatcher.
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   PrepareDesktopSession();
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-  // Before the application, so it is the GUI thread's.
-  QCoreApplication::setEventDispatcher(new EventDispatcher);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);
 }

@@ -16,7 +16,6 @@
 #include "win16/kernel/balance_check.h"
 #include "win16/user/application.h"
 #include "win16/user/close_signals.h"
-#include "win16/user/event_dispatcher.h"
 #include "win16/user/message_loop.h"
 #include "win16/user/posted_queue.h"
 #include "win16/user/timers.h"
@@ -40,26 +39,19 @@ enum class Got { kMessage, kQuit, kStopped, kClosing };
 WIN16_HOT Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* stop) {
   EnsureApplication();
   PostedQueue& queue = PostedQueue::Instance();
-  // The stand-in's own dispatcher, when the application is the stand-in's,
-  // knows when Qt may have events of its own waiting; no call into Qt is
-  // needed between two polls that found none.
-  EventDispatcher* ours = EventDispatcher::Gui();
-  QAbstractEventDispatcher* dispatcher =
-      ours != nullptr ? ours : QAbstractEventDispatcher::instance();
   // Qt's events have just been processed when the wait below returns, and
   // the wait processes them first when there is nothing to take: a turn of
   // them here is needed only between messages that are already waiting.
-  // Each turn costs a few system calls, and the monitor wakes ten times a
-  // second.
+  // Each turn costs a few system calls, and the monitor wakes at every poll.
   bool just_waited = false;
   for (;;) {
     ShowChangedSurfaces();
     // Frames of destroyed windows go once no window procedure runs, so none
     // is deleted while one of its own events is still being handled.
-    if (DispatchDepth() == 0 && (ours == nullptr || ours->TakeQtEntered())) {
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (DispatchDepth() == 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!just_waited && queue.HasWaiting(filter)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    if (!just_waited && queue.HasWaiting(filter)) dispatcher->processEvents(QEventLoop::AllEvents);
     just_waited = false;
     if (stop != nullptr && *stop) return Got::kStopped;
     if (CloseRequested()) {
@@ -75,8 +67,8 @@ WIN16_HOT Got WaitForMessage(MSG* out, const MessageFilter& filter, const bool* 
       return Got::kQuit;
     }
     if (TakeDueTimer(filter, TickCount(), out)) return Got::kMessage;
-    if (queue.ArmWakeUp(dispatcher, filter)) {
-      dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (queue.ArmWakeUp(QAbstractEventDispatcher::instance(), filter)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
       queue.DisarmWakeUp();
       just_waited = true;
     }

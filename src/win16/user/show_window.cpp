@@ -62,7 +62,7 @@ HWND SetActiveWindow(HWND hwnd) {
     dialog = win16::InnermostOwnedDialog(hwnd);
     // As on the original platform, a window already active is left as it
     // is. A continuous alarm asks at every sample; asking the desktop again
-    // each time would restack and activate it ten times a second, and wake
+    // each time would restack and activate it at every poll, and wake
     // every program that follows the desktop's active window.
     if (!(dialog != nullptr ? dialog : frame)->isActiveWindow()) {
       frame->raise();

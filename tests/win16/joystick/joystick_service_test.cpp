@@ -108,29 +108,21 @@ TEST_F(JoystickService, PostsEveryPollToTheWindow) {
   }
 }
 
-// The window is held (a long sound) while the sensor moves: the queue keeps
-// a few moves, and the one handled next carries the newest position.
-TEST_F(JoystickService, AHeldWindowFindsAFewMovesAllCarryingTheNewestPosition) {
+// The window is held (a long sound) while the sensor moves: one move waits,
+// rewritten at every poll, so the one handled next carries the newest
+// position and nothing older follows it.
+TEST_F(JoystickService, AHeldWindowFindsOneMoveCarryingTheNewestPosition) {
   win16::ScriptedJoystickQueue(100);
   ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
-  for (int wait = 0; wait < 30 && Pending() == 0; ++wait) Busy(0);
-  ASSERT_GE(Pending(), 1);
-  ASSERT_LT(Pending(), win16::kMaxPendingJoyMoves) << "the test needs room below the cap";
-  win16::ScriptedJoystickQueue(200);  // a newer position before the cap is reached
-  Busy(2);
-  std::vector<MSG> below_cap = TakeMoves();
-  ASSERT_FALSE(below_cap.empty());
-  for (const MSG& move : below_cap) EXPECT_EQ(LOWORD(move.lParam), 200);
-
-  Busy(6);
-  EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+  Busy(3);
+  EXPECT_EQ(Pending(), 1);
   win16::ScriptedJoystickQueue(300);
   win16::ScriptedJoystickQueue(400);
-  Busy(6);
-  EXPECT_EQ(Pending(), win16::kMaxPendingJoyMoves);
+  Busy(3);
+  EXPECT_EQ(Pending(), 1);
   std::vector<MSG> moves = TakeMoves();
-  ASSERT_EQ(moves.size(), static_cast<size_t>(win16::kMaxPendingJoyMoves));
-  for (const MSG& move : moves) EXPECT_EQ(LOWORD(move.lParam), 400);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(LOWORD(moves[0].lParam), 400);
 
   // Taken one by one, each poll posts anew.
   MSG move;

@@ -1,12 +1,43 @@
-// The capture's polls, run from the GUI thread's wait.
+// The capture's poll timer.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+#include <QTimerEvent>
 #include <utility>
 
 #include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
 
 namespace win16 {
+
+namespace {
+
+// Calls the poll straight from the timer's event, without a signal and slot
+// on top of each tick.
+class PollTicker final : public QObject {
+ public:
+  PollTicker(JoystickCapture& capture, std::chrono::milliseconds period) : capture_(capture) {
+    // A coarse timer may come a few milliseconds early or late; that lets
+    // the thread fold the poll into wake-ups it makes anyway (Qt's own
+    // coarse timers, the silence timer), and a temperature does not mind.
+    startTimer(period, Qt::CoarseTimer);
+  }
+
+ protected:
+  WIN16_HOT void timerEvent(QTimerEvent*) override { capture_.PollOnce(); }
+
+ private:
+  JoystickCapture& capture_;
+};
+
+bool OnApplicationThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
 
 JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMessagePoster& poster,
                                  HWND hwnd, std::chrono::milliseconds period, bool changed_only)
@@ -17,13 +48,15 @@ JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMess
       changed_only_(changed_only) {}
 
 JoystickCapture::~JoystickCapture() {
-  if (ticking_) RemoveWaitTick(this);  // no poll after this
+  ticker_.reset();  // no poll after this
   driver_.reset();
 }
 
 bool JoystickCapture::Start() {
-  if (!ticking_) ticking_ = AddWaitTick(this, period_);
-  return ticking_;
+  // A timer on any other thread would tick only where that thread runs a Qt
+  // loop, which no thread of the program but the GUI thread does.
+  if (!ticker_ && OnApplicationThread()) ticker_ = std::make_unique<PollTicker>(*this, period_);
+  return ticker_ != nullptr;
 }
 
 WIN16_HOT bool JoystickCapture::PollOnce() {

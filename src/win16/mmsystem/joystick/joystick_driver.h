@@ -19,9 +19,10 @@ struct JoyPosition {
 };
 
 // A source of positions for one capture. The capture creates it, calls Open
-// once, then Poll at every tick of its poll timer, and destroys it once the
-// timer has stopped; all on the capturing (GUI) thread. A driver owns
-// whatever threads it starts and joins them in its destructor.
+// once, then Poll at every tick of its poll timer (a Qt timer on the GUI
+// thread), and destroys it once the timer has stopped; all on the GUI
+// thread. A driver owns whatever threads it starts and joins them in its
+// destructor.
 class JoystickDriver {
  public:
   virtual ~JoystickDriver() = default;

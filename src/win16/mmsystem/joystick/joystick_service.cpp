@@ -28,7 +28,7 @@ std::mutex g_joystick_mutex;                          // guards g_joystick_captu
 std::unique_ptr<JoystickCapture> g_joystick_capture;  // joystick 1's capture, if any
 
 // A program that ends with joystick 1 still captured must not leave the poll
-// thread posting into a queue that static destruction has already taken
+// timer posting into a queue that static destruction has already taken
 // down. Registered once the queue exists, this runs before the queue goes.
 void JoystickReleaseAtExit() { joyReleaseCapture(JOYSTICKID1); }
 
@@ -61,7 +61,7 @@ UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged) {
   JoystickEnsureReleaseAtExit();
   g_joystick_capture = std::make_unique<JoystickCapture>(std::move(driver), g_joystick_poster, hwnd,
                                                          period, fChanged != FALSE);
-  // Polls run in the waits of the application's GUI thread alone.
+  // The poll timer ticks on the application's GUI thread alone.
   if (!g_joystick_capture->Start()) {
     g_joystick_capture.reset();
     return JOYERR_NOCANDO;
