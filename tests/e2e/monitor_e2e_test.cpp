@@ -59,6 +59,57 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
   EXPECT_EQ(monitor_.exitCode(), 0);
 }
 
+// Qt picks its GLib event dispatcher when QT_NO_GLIB is set but empty, its
+// own otherwise; the monitor takes keys, readings and its menu on either.
+struct DispatcherChoice {
+  const char* name;
+  const char* qt_no_glib;  // null: unset
+};
+
+class MonitorOnEitherDispatcher : public MonitorOnDesktopFixture,
+                                  public testing::WithParamInterface<DispatcherChoice> {
+ protected:
+  MonitorOnEitherDispatcher() {
+    sound_ = "null";
+    if (GetParam().qt_no_glib == nullptr) {
+      unset_environment_ << "QT_NO_GLIB";
+    } else {
+      environment_.insert("QT_NO_GLIB", GetParam().qt_no_glib);
+    }
+  }
+};
+
+TEST_P(MonitorOnEitherDispatcher, TakesKeysReadingsAndItsMenu) {
+  const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
+  ASSERT_NE(welcome, 0u) << "no welcome notice";
+  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+  desktop_.Run("xdotool", {"keydown", "Return"});
+  desktop_.Run("xdotool", {"keyup", "Return"});
+  ASSERT_TRUE(desktop_.WaitForWindowGone(welcome, kWaitMs)) << "the notice did not take Return";
+
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  for (const auto& [reading, digits] : {std::pair{500, std::array{0, 7, 7}},
+                                        std::pair{50, std::array{1, 8, 5}}}) {
+    SCOPED_TRACE(reading);
+    Feed(reading);
+    EXPECT_TRUE(WaitForReadout(digits).has_value()) << "the well never showed the reading";
+  }
+
+  // File > Exit from the keyboard.
+  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  desktop_.Run("xdotool", {"key", "--delay", "100", "alt+f", "e"});
+  ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "File > Exit did not end the monitor";
+  EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Qt, MonitorOnEitherDispatcher,
+                         testing::Values(DispatcherChoice{"Unset", nullptr},
+                                         DispatcherChoice{"NoGlib", "1"},
+                                         DispatcherChoice{"Glib", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The monitor with levels that the first reading already exceeds, and the
 // Level 2 alarm repeated at every sample.
 class AlarmingMonitorOnDesktop : public MonitorOnDesktop {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -50,8 +51,10 @@ class MonitorOnDesktopFixture : public testing::Test {
   // and the recording driver's log (empty: none).
   QString sound_;
   std::string sound_log_;
-  // More of the monitor's environment; set before SetUp.
+  // More of the monitor's environment, and variables taken out of it; set
+  // before SetUp.
   QProcessEnvironment environment_;
+  QStringList unset_environment_;
 
   TempDir home_;
   Desktop desktop_;
