@@ -21,6 +21,7 @@ function(thermeon_include_wall target)
       "-DMAY_INCLUDE=${W_MAY_INCLUDE}"
       "-DMAY_NOT_INCLUDE=${W_MAY_NOT_INCLUDE}"
       "-DWIN16_INTERFACE=${interface}"
+      -DSRC_DIR=${CMAKE_SOURCE_DIR}/src
       -DSTAMP=${stamp}
       -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
@@ -28,4 +29,9 @@ function(thermeon_include_wall target)
     VERBATIM)
   add_custom_target(include_wall_${name} DEPENDS ${stamp})
   add_dependencies(${target} include_wall_${name})
+  # Every wall at once, for a check without a build.
+  if(NOT TARGET include_walls)
+    add_custom_target(include_walls)
+  endif()
+  add_dependencies(include_walls include_wall_${name})
 endfunction()

@@ -6,6 +6,8 @@
 #   -DWIN16_INTERFACE=<a;b;...>  program layers: the stand-in's headers they
 #                                may include
 #   -DMAY_NOT_INCLUDE=<a;b;...>  stand-in folders: folders it must not use
+#   -DSRC_DIR=<folder>           the source tree's src/, against which every
+#                                quoted include is resolved
 #   -DSTAMP=<file>               written when every line passes
 #
 # In a program layer a quoted include must name a header of the layer
@@ -15,6 +17,10 @@
 # the stand-in. Qt is kept out by the stand-in linking it privately; this
 # catches what a link cannot, the system's own headers (<unistd.h>,
 # <sys/...>, <linux/...>).
+#
+# A quoted include that names a file beside the including one ("x.h",
+# "../user/window.h") is first resolved to its path under src/, so a
+# relative path cannot step over a wall.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -31,7 +37,7 @@ set(standard_headers
   typeindex typeinfo unordered_map unordered_set utility valarray variant vector
   version)
 
-string(REGEX MATCH "^win16/" in_stand_in "${LAYER}")
+string(REGEX MATCH "^win16(/|$)" in_stand_in "${LAYER}")
 
 set(faults "")
 foreach(file IN LISTS FILES)
@@ -44,6 +50,17 @@ foreach(file IN LISTS FILES)
       endif()
     elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
       set(header "${CMAKE_MATCH_1}")
+      # The compiler looks beside the including file first.
+      cmake_path(GET file PARENT_PATH beside)
+      cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY "${beside}" NORMALIZE OUTPUT_VARIABLE near)
+      if(EXISTS "${near}" OR header MATCHES "^\\.")
+        cmake_path(IS_PREFIX SRC_DIR "${near}" NORMALIZE under_src)
+        if(NOT under_src)
+          list(APPEND faults "${file}: \"${header}\" is outside src/")
+          continue()
+        endif()
+        cmake_path(RELATIVE_PATH near BASE_DIRECTORY "${SRC_DIR}" OUTPUT_VARIABLE header)
+      endif()
       string(REGEX REPLACE "/.*" "" folder "${header}")
       string(REGEX REPLACE "^win16/" "" inside "${header}")
       if(in_stand_in)
@@ -65,4 +82,7 @@ if(faults)
   list(JOIN faults "\n  " report)
   message(FATAL_ERROR "include walls of src/${LAYER}:\n  ${report}")
 endif()
+# Make, unlike Ninja, makes no folder for a command's output.
+cmake_path(GET STAMP PARENT_PATH stamp_dir)
+file(MAKE_DIRECTORY "${stamp_dir}")
 file(TOUCH "${STAMP}")

@@ -52,6 +52,11 @@ typedef HICON__* HICON;
 typedef HCURSOR__* HCURSOR;
 typedef HMENU__* HMENU;
 
+// A dialog procedure: USER runs it, KERNEL makes its procedure instance. It
+// returns TRUE for a message it handled; for WM_INITDIALOG, TRUE puts the
+// focus on the first tab stop.
+typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+
 // An integer resource name or type travels in a string pointer whose value
 // is below 0x10000.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(static_cast<WORD>(i))))

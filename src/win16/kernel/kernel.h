@@ -4,7 +4,7 @@
 
 #include <source_location>
 
-#include "win16/user/user.h"
+#include "win16/types.h"
 
 // The full path of the running executable, cut to `nSize` bytes with its
 // terminating zero; the result is the number of characters stored.

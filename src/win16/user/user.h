@@ -141,10 +141,8 @@ BOOL KillTimer(HWND hwnd, UINT nIDEvent);
 int MessageBox(HWND hwnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 BOOL MessageBeep(UINT uType);
 
-// Modal dialog boxes built from the program's dialog templates. A dialog
-// procedure returns TRUE for a message it handled; for WM_INITDIALOG, TRUE
-// puts the focus on the first tab stop.
-typedef BOOL(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+// Modal dialog boxes built from the program's dialog templates, run by the
+// dialog procedures of types.h.
 // Runs the dialog modally with `hWndParent` disabled and returns the value
 // given to EndDialog; -1 if the template cannot be found.
 int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc);
