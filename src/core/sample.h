@@ -34,9 +34,10 @@ int16_t TruncateTemperature(double Farenheit);
 // 0, -2, -5 and 1234 gives 12, 3, 4.
 void SplitDigits(int16_t value, int16_t htovalue[3]);
 
-// Steps 1 to 6 of a sample: sets PortReading and Temperature and fills
-// htovalue. Returns false when the calibration leaves nothing to show
-// (CalibrateA of 0): PortReading is still taken, so the user can calibrate
-// again, but Temperature keeps its value, every digit is kNoReadingDigit and
-// the caller leaves the alarm alone.
+// Turns one MM_JOY1MOVE's lParam into the port reading (PortReading), the
+// temperature in whole degrees Fahrenheit (Temperature) and its three
+// readout digits (htovalue); drawing and the alarm are the caller's. Returns false when the
+// calibration leaves nothing to show (CalibrateA of 0): PortReading is still taken, so the user can
+// calibrate again, but Temperature keeps its value, every digit is kNoReadingDigit and the caller
+// leaves the alarm alone.
 bool ProcessSample(int32_t lParam, int16_t htovalue[3]);

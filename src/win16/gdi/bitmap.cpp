@@ -102,7 +102,7 @@ WIN16_HOT int GetObject(HGDIOBJ hObject, int nCount, void* lpObject) {
   return static_cast<int>(sizeof(BITMAP));
 }
 
-BOOL DeleteObject(HGDIOBJ hObject, std::source_location where) {
+BOOL DeleteObject(HGDIOBJ hObject, win16::SourceLocation where) {
   if (hObject == nullptr) return FALSE;
   win16::Bitmap* bitmap = win16::LiveBitmap(hObject);
   if (!win16::CheckBalance(bitmap != nullptr, "DeleteObject", "not a live GDI object", where))

@@ -69,7 +69,7 @@ WIN16_HOT int WindowDcsOut() { return CountWindowDcsOut(nullptr); }
 
 void AttachSurface(HWND hwnd, WindowSurface* surface) { Surfaces()[hwnd] = surface; }
 
-void DetachSurface(HWND hwnd, const std::source_location& where) {
+void DetachSurface(HWND hwnd, const win16::SourceLocation& where) {
   for (HDC__& dc : WindowDcs()) {
     if (dc.kind != DcKind::kWindow || dc.window != hwnd) continue;
     ReportBalanceFault("DestroyWindow", "a device context of the window was not released", where);
@@ -105,7 +105,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   return handle;
 }
 
-WIN16_HOT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, std::source_location where) {
+WIN16_HOT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, win16::SourceLocation where) {
   HDC__* dc = win16::LiveDc(hdc);
   if (!win16::CheckBalance(dc != nullptr, "SelectObject", "not a live device context", where))
     return nullptr;
@@ -122,7 +122,7 @@ WIN16_HOT HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject, std::source_location wh
   return previous;
 }
 
-BOOL DeleteDC(HDC hdc, std::source_location where) {
+BOOL DeleteDC(HDC hdc, win16::SourceLocation where) {
   HDC__* dc = win16::LiveDc(hdc);
   if (!win16::CheckBalance(dc != nullptr, "DeleteDC", "not a live device context", where))
     return FALSE;
@@ -135,7 +135,7 @@ BOOL DeleteDC(HDC hdc, std::source_location where) {
   return TRUE;
 }
 
-WIN16_HOT HDC GetDC(HWND hwnd, std::source_location where) {
+WIN16_HOT HDC GetDC(HWND hwnd, win16::SourceLocation where) {
   auto surface = win16::Surfaces().find(hwnd);
   if (surface == win16::Surfaces().end()) return nullptr;
   for (HDC__& dc : win16::WindowDcs()) {
@@ -150,7 +150,7 @@ WIN16_HOT HDC GetDC(HWND hwnd, std::source_location where) {
   return nullptr;
 }
 
-WIN16_HOT int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where) {
+WIN16_HOT int ReleaseDC(HWND hwnd, HDC hdc, win16::SourceLocation where) {
   HDC__* dc = win16::LiveDc(hdc);
   if (!win16::CheckBalance(dc != nullptr && dc->kind == DcKind::kWindow && dc->window == hwnd,
                            "ReleaseDC", "not a device context got for this window", where)) {

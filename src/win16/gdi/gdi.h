@@ -3,7 +3,7 @@
 // the caller never passes: a broken rule is reported there.
 #pragma once
 
-#include <source_location>
+#include "win16/source_location.h"
 
 #include "win16/types.h"
 
@@ -23,10 +23,10 @@ HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 int GetObject(HGDIOBJ hObject, int nCount, void* lpObject);
 HDC CreateCompatibleDC(HDC hdc);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ hObject,
-                     std::source_location where = std::source_location::current());
+                     win16::SourceLocation where = win16::SourceLocation::current());
 BOOL BitBlt(HDC hdcDest, int x, int y, int nWidth, int nHeight, HDC hdcSrc, int xSrc, int ySrc,
             DWORD dwRop);
-HDC GetDC(HWND hwnd, std::source_location where = std::source_location::current());
-int ReleaseDC(HWND hwnd, HDC hdc, std::source_location where = std::source_location::current());
-BOOL DeleteObject(HGDIOBJ hObject, std::source_location where = std::source_location::current());
-BOOL DeleteDC(HDC hdc, std::source_location where = std::source_location::current());
+HDC GetDC(HWND hwnd, win16::SourceLocation where = win16::SourceLocation::current());
+int ReleaseDC(HWND hwnd, HDC hdc, win16::SourceLocation where = win16::SourceLocation::current());
+BOOL DeleteObject(HGDIOBJ hObject, win16::SourceLocation where = win16::SourceLocation::current());
+BOOL DeleteDC(HDC hdc, win16::SourceLocation where = win16::SourceLocation::current());

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <array>
 #include <cstdint>
-#include <source_location>
+#include "win16/source_location.h"
 
 #include "win16/types.h"
 
@@ -38,7 +38,7 @@ struct WindowSurface {
 void AttachSurface(HWND hwnd, WindowSurface* surface);
 // The window is going: a device context of it still out breaks the balance
 // rules; it is reported (at `where`, the destroying call) and taken back.
-void DetachSurface(HWND hwnd, const std::source_location& where);
+void DetachSurface(HWND hwnd, const win16::SourceLocation& where);
 
 // Whether any surface has changed since the last call; resets the answer.
 bool TakeAnySurfaceChanged();

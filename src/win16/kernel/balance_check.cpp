@@ -10,7 +10,7 @@ namespace {
 std::atomic<int> faults = 0;
 }
 
-void ReportBalanceFault(const char* call, const char* what, const std::source_location& where) {
+void ReportBalanceFault(const char* call, const char* what, const win16::SourceLocation& where) {
   ++faults;
   std::fprintf(stderr, "%s:%u: %s: %s\n", where.file_name(), static_cast<unsigned>(where.line()),
                call, what);

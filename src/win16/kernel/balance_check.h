@@ -4,11 +4,11 @@
 // bitmap deleted while selected, no handle used after it is gone) and
 // USER's hold on them. A broken rule is reported on stderr with the file
 // and line of the call that broke it, which each checked service takes as
-// a defaulted std::source_location, and counted; debug builds then abort,
+// a defaulted win16::SourceLocation, and counted; debug builds then abort,
 // so the fault shows where it happens. Not for the program.
 #pragma once
 
-#include <source_location>
+#include "win16/source_location.h"
 
 namespace win16 {
 
@@ -19,11 +19,11 @@ inline constexpr bool kBalanceFaultAborts = true;
 #endif
 
 // Reports that `call`, made at `where`, broke a rule: `what`.
-void ReportBalanceFault(const char* call, const char* what, const std::source_location& where);
+void ReportBalanceFault(const char* call, const char* what, const win16::SourceLocation& where);
 
 // `condition`; when it is false, the fault is reported first.
 inline bool CheckBalance(bool condition, const char* call, const char* what,
-                         const std::source_location& where) {
+                         const win16::SourceLocation& where) {
   if (!condition) ReportBalanceFault(call, what, where);
   return condition;
 }

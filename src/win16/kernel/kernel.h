@@ -2,7 +2,7 @@
 // as far as this program uses them.
 #pragma once
 
-#include <source_location>
+#include "win16/source_location.h"
 
 #include "win16/types.h"
 
@@ -14,4 +14,5 @@ LPSTR lstrcat(LPSTR lpString1, LPCSTR lpString2);
 
 // A procedure instance for a dialog procedure, released after the dialog.
 DLGPROC MakeProcInstance(DLGPROC lpProc, HINSTANCE hInstance);
-void FreeProcInstance(DLGPROC lpProc, std::source_location where = std::source_location::current());
+void FreeProcInstance(DLGPROC lpProc,
+                      win16::SourceLocation where = win16::SourceLocation::current());

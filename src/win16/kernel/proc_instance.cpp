@@ -33,7 +33,7 @@ DLGPROC MakeProcInstance(DLGPROC lpProc, HINSTANCE hInstance) {
   return lpProc;
 }
 
-void FreeProcInstance(DLGPROC lpProc, std::source_location where) {
+void FreeProcInstance(DLGPROC lpProc, win16::SourceLocation where) {
   auto& instances = win16::Instances();
   auto it = std::find(instances.begin(), instances.end(), lpProc);
   if (!win16::CheckBalance(it != instances.end(), "FreeProcInstance",

@@ -66,7 +66,7 @@ const StringResource* FindString(const Module& module, UINT id) {
 }
 
 // The record behind a loaded-resource handle; reports a stranger.
-LoadedResource* Record(HGLOBAL handle, const char* call, const std::source_location& where) {
+LoadedResource* Record(HGLOBAL handle, const char* call, const win16::SourceLocation& where) {
   if (FindModuleOfHandle(handle) == nullptr) {
     ReportBalanceFault(call, "not a resource handle", where);
     return nullptr;
@@ -148,7 +148,7 @@ HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType) {
   return reinterpret_cast<HRSRC>(const_cast<win16::ResourceEntry*>(entry));
 }
 
-HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo, std::source_location where) {
+HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo, win16::SourceLocation where) {
   std::lock_guard lock(win16::ModuleMutex());
   Module* module = win16::FindModule(hInstance);
   if (module == nullptr || hResInfo == nullptr) return nullptr;  // a failed FindResource
@@ -163,7 +163,7 @@ HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo, std::source_location w
   return nullptr;
 }
 
-void* LockResource(HGLOBAL hResData, std::source_location where) {
+void* LockResource(HGLOBAL hResData, win16::SourceLocation where) {
   if (hResData == nullptr) return nullptr;  // a failed LoadResource
   std::lock_guard lock(win16::ModuleMutex());
   LoadedResource* record = win16::Record(hResData, "LockResource", where);
@@ -180,7 +180,7 @@ void* LockResource(HGLOBAL hResData, std::source_location where) {
   return const_cast<uint8_t*>(entry.data);
 }
 
-BOOL GlobalUnlock(HGLOBAL hMem, std::source_location where) {
+BOOL GlobalUnlock(HGLOBAL hMem, win16::SourceLocation where) {
   if (hMem == nullptr) return FALSE;
   std::lock_guard lock(win16::ModuleMutex());
   LoadedResource* record = win16::Record(hMem, "GlobalUnlock", where);
@@ -193,7 +193,7 @@ BOOL GlobalUnlock(HGLOBAL hMem, std::source_location where) {
   return record->locks > 0 ? TRUE : FALSE;
 }
 
-BOOL FreeResource(HGLOBAL hResData, std::source_location where) {
+BOOL FreeResource(HGLOBAL hResData, win16::SourceLocation where) {
   if (hResData == nullptr) return FALSE;
   std::lock_guard lock(win16::ModuleMutex());
   LoadedResource* record = win16::Record(hResData, "FreeResource", where);

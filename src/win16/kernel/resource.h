@@ -3,7 +3,7 @@
 // the caller never passes: a broken rule is reported there.
 #pragma once
 
-#include <source_location>
+#include "win16/source_location.h"
 
 #include "win16/types.h"
 
@@ -21,10 +21,11 @@ int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax);
 HRSRC FindResource(HINSTANCE hInstance, LPCSTR lpName, LPCSTR lpType);
 // The same handle each time for one resource; every load needs a FreeResource.
 HGLOBAL LoadResource(HINSTANCE hInstance, HRSRC hResInfo,
-                     std::source_location where = std::source_location::current());
+                     win16::SourceLocation where = win16::SourceLocation::current());
 // The resource's first byte, valid until the matching GlobalUnlock. Read only.
-void* LockResource(HGLOBAL hResData, std::source_location where = std::source_location::current());
+void* LockResource(HGLOBAL hResData,
+                   win16::SourceLocation where = win16::SourceLocation::current());
 // Nonzero while the resource stays locked, FALSE once the last lock is gone.
-BOOL GlobalUnlock(HGLOBAL hMem, std::source_location where = std::source_location::current());
+BOOL GlobalUnlock(HGLOBAL hMem, win16::SourceLocation where = win16::SourceLocation::current());
 // FALSE on success, as on the original platform.
-BOOL FreeResource(HGLOBAL hResData, std::source_location where = std::source_location::current());
+BOOL FreeResource(HGLOBAL hResData, win16::SourceLocation where = win16::SourceLocation::current());

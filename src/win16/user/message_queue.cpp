@@ -143,6 +143,6 @@ WIN16_HOT LRESULT DispatchMessage(const MSG* lpMsg) {
   // time between messages.
   win16::CheckBalance(win16::WindowDcsOut() <= dcs_before, "DispatchMessage",
                       "a window device context was got and not released while handling the message",
-                      std::source_location::current());
+                      win16::SourceLocation::current());
   return result;
 }

@@ -179,7 +179,7 @@ BOOL DestroyWindow(HWND hwnd) {
   win16::KillWindowTimers(hwnd);
   window->frame->hide();
   win16::CallWindowProcedure(window, WM_DESTROY, 0, 0);
-  win16::DetachSurface(hwnd, std::source_location::current());
+  win16::DetachSurface(hwnd, win16::SourceLocation::current());
   win16::PostedQueue::Instance().RemoveWindow(hwnd);
   win16::Windows().erase(hwnd);
   // A Qt event of this very frame may be what is running now.

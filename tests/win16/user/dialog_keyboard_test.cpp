@@ -324,7 +324,8 @@ TEST(DialogKeyboardTest, CalibrationStepButtonsAnswerTheirLetters) {
     Recorder recorder;
     RecordOnly(recorder);
     const auto commands = Inside(
-        nullptr, 119, main, [&](HWND hdlg) { Key(hdlg, key, Qt::AltModifier); }, &recorder);
+        nullptr, 119, main, [&, key = key](HWND hdlg) { Key(hdlg, key, Qt::AltModifier); },
+        &recorder);
     EXPECT_EQ(commands, std::vector<Command>{Command(id, BN_CLICKED)}) << key;
   }
 }
