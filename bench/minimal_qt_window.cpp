@@ -2,8 +2,8 @@
 // program with one fixed-size top-level window of the monitor's size, idle.
 // With --menu it also has the monitor's menu bar (three titles, drawn as
 // text), so that what text costs is counted on both sides. With --timer it
-// has a 100 ms timer that does nothing, as coarse as the monitor's poll:
-// what any Qt program that looks at something ten times a second through
+// has a 250 ms timer that does nothing, as coarse as the monitor's poll:
+// what any Qt program that looks at something four times a second through
 // Qt's own event dispatcher costs.
 #include <QApplication>
 #include <QMainWindow>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTimer tick;
   tick.setTimerType(Qt::CoarseTimer);
-  if (with_timer) tick.start(100);
+  if (with_timer) tick.start(250);
   QMainWindow window;
   window.setWindowTitle("Minimal Qt window");
   window.setFixedSize(194, 174);

@@ -14,20 +14,30 @@
 #
 # With "alarm" after the seconds, the monitor's levels are 50 and 60 °F with
 # a continuous alarm and beeps, so at 77 °F it is at Level 2 and repeats
-# the alarm at every sample, bringing its window forward.
+# the alarm at every sample, bringing its window forward. Beside it then
+# runs `beeper`, which beeps at every poll period and does nothing else, and
+# `beeper --silent`, the same without the beep: the difference is what the
+# beeps cost by themselves.
+#
+# The figures end with the goals: the monitor at most half psensor's CPU,
+# at most 4.2 wake-ups a second, at most 1.1 times the resident memory of
+# the Qt window with the same menu bar; in an alarm at most psensor's CPU
+# plus the beeps' own cost.
 #
 #   sh bench/process_figures.sh [build-dir] [seconds] [alarm]
 set -eu
 . "$(dirname "$0")/desktop.sh"
 build=${1:-build}
-seconds=${2:-30}
+seconds=${2:-40}
 mode=${3:-monitoring}
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
+beeper="$build/bench/beeper"
 for tool in Xvfb openbox xdotool xprop psensor gkrellm; do
   command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool x11-utils psensor gkrellm)" >&2; exit 1; }
 done
-[ -x "$monitor" ] && [ -x "$minimal" ] || { echo "build $monitor and $minimal first" >&2; exit 1; }
+[ -x "$monitor" ] && [ -x "$minimal" ] && [ -x "$beeper" ] ||
+  { echo "build $monitor, $minimal and $beeper first" >&2; exit 1; }
 
 work=$(mktemp -d)
 pids=""
@@ -96,10 +106,20 @@ pids="$pids $menu_pid"
 timer_pid=$!
 pids="$pids $timer_pid"
 
-# Every program settles, then all are measured over the same interval.
-sleep 5
 names="thermeon psensor gkrellm minimal menu timer"
 set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid" "$menu_pid" "$timer_pid"
+if [ "$mode" = alarm ]; then
+  "$beeper" &
+  beeper_pid=$!
+  "$beeper" --silent &
+  silent_pid=$!
+  pids="$pids $beeper_pid $silent_pid"
+  names="$names beeper silent"
+  set -- "$@" "$beeper_pid" "$silent_pid"
+fi
+
+# Every program settles, then all are measured over the same interval.
+sleep 5
 for name in $names; do
   pid=$1
   shift
@@ -124,15 +144,32 @@ for name in $names; do
     gkrellm) label="GKrellM (Debian), default settings" ;;
     minimal) label="minimal Qt Widgets window, idle" ;;
     menu) label="the same with the monitor's menu bar, idle" ;;
-    timer) label="the bare window with a 100 ms timer that does nothing" ;;
+    timer) label="the bare window with a 250 ms timer that does nothing" ;;
+    beeper) label="beeper: a beep every 250 ms, nothing else" ;;
+    silent) label="beeper --silent: the same loop without the beep" ;;
   esac
   paste "$work/$name.before" "$work/$name.after" "$work/$name.rss" |
     awk -v s="$seconds" -v l="$label" '{
       printf "| %s | %.3f | %.1f | %.1f |\n", l, 100 * ($3 - $1) / (s * 1e9), ($4 - $2) / s, $5 / 1024
     }'
 done
+# The goals, from this run's figures.
+cpu_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.6f", 100 * ($3 - $1) / (s * 1e9) }'; }
+wakeups_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.2f", ($4 - $2) / s }'; }
+echo
+if [ "$mode" = alarm ]; then
+  awk -v t="$(cpu_of thermeon)" -v p="$(cpu_of psensor)" -v b="$(cpu_of beeper)" -v q="$(cpu_of silent)" 'BEGIN {
+    beeps = b - q
+    printf "beeps alone: %.3f %% of a core; psensor + beeps: %.3f %%; thermeon: %.3f %% (goal: at most psensor + beeps) %s\n",
+      beeps, p + beeps, t, (t <= p + beeps) ? "met" : "NOT MET"
+  }'
+else
+  awk -v t="$(cpu_of thermeon)" -v p="$(cpu_of psensor)" -v w="$(wakeups_of thermeon)" 'BEGIN {
+    printf "thermeon CPU / psensor CPU: %.2f (goal: at most 0.5) %s\n", t / p, (t <= 0.5 * p) ? "met" : "NOT MET"
+    printf "thermeon wake-ups per second: %.2f (goal: at most 4.2) %s\n", w, (w <= 4.2) ? "met" : "NOT MET"
+  }'
+fi
 monitor_rss=$(cat "$work/thermeon.rss")
-for name in minimal menu; do
-  awk -v m="$monitor_rss" -v b="$(cat "$work/$name.rss")" -v n="$name" \
-    'BEGIN { printf "thermeon resident / %s: %.2f\n", n, m / b }'
-done
+awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
+  'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f (goal: at most 1.1) %s\n", m / b, (m <= 1.1 * b) ? "met" : "NOT MET" }'
+awk -v m="$monitor_rss" -v b="$(cat "$work/minimal.rss")" 'BEGIN { printf "thermeon resident / the bare window: %.2f\n", m / b }'
