@@ -89,8 +89,8 @@ TEST_P(MonitorOnEitherDispatcher, TakesKeysReadingsAndItsMenu) {
 
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
-  for (const auto& [reading, digits] : {std::pair{500, std::array{0, 7, 7}},
-                                        std::pair{50, std::array{1, 8, 5}}}) {
+  for (const auto& [reading, digits] :
+       {std::pair{500, std::array{0, 7, 7}}, std::pair{50, std::array{1, 8, 5}}}) {
     SCOPED_TRACE(reading);
     Feed(reading);
     EXPECT_TRUE(WaitForReadout(digits).has_value()) << "the well never showed the reading";

@@ -4,6 +4,7 @@
 // sensor tree, with the recording sound driver.
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -21,8 +22,10 @@
 #include "shell/program_host.h"
 #include "support/temp_dir.h"
 #include "win16/joystick/joystick_test_support.h"
+#include "win16/mmsystem.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
+#include "win16/user/message_queue.h"
 
 namespace {
 
@@ -196,6 +199,34 @@ TEST(HeldByACue, AnUncoveredWindowShowsItsReadoutAndTheMonitorWaits) {
   EXPECT_EQ(temperature, 185) << "a sample was handled during the cue";
   // Afterwards the newest sample is the one handled.
   EXPECT_TRUE(host.RunUntil([] { return Temperature == 77; }));
+}
+
+// Wave cues and Continuous on, the sensor hot: Options > Turn Off Alarm,
+// chosen while cues hold the monitor and samples wait behind them, is
+// followed by one cue at most, from the one sample that may wait ahead of
+// the command, not by the cues of a backlog.
+TEST(ACommandDuringAContinuousAlarm, IsFollowedByOneCueAtMost) {
+  Settings settings(
+      "[Temperature]\nLevel 1=100\nLevel 2=150\n[Settings]\nWave=1\nContinuous=1\n"
+      "Interrupt Level 1=0\nInterrupt Level 2=0\n");
+  ProgramHost host;
+  ASSERT_TRUE(host.Start());
+  win16::StartSoundRecording(win16::RecordingPace::kRealTime);  // cues hold the thread
+  ASSERT_TRUE(host.Sample(PositionFor(50)));                    // 185 °F: cue after cue
+  // The polls go on while the program is busy; whatever they post waits.
+  QTest::qWait(800);
+  ASSERT_GE(win16::PendingMessageCount(host.Window(), MM_JOY1MOVE), 1);
+
+  const Clock::time_point chosen = Clock::now();
+  ASSERT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_T));
+  host.RunFor(500ms);
+
+  EXPECT_EQ(DisableAlarm, 1);
+  const std::vector<win16::RecordedSound> cues = win16::TakeRecordedSounds();
+  ASSERT_GE(cues.size(), 1u);
+  const auto after_command =
+      std::count_if(cues.begin(), cues.end(), [&](const auto& cue) { return cue.opened > chosen; });
+  EXPECT_LE(after_command, 1) << "cues played from samples that waited behind the cue";
 }
 
 }  // namespace
