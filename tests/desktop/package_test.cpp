@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,30 @@ TEST_F(DebianPackage, EachSoundLibraryIsLinkedByItsModuleAlone) {
     EXPECT_FALSE(sections.output.contains(".symtab")) << "not stripped";
     EXPECT_FALSE(sections.output.contains(".debug_")) << "not stripped";
   }
+}
+
+// The licence is stated where tools read it: the machine-readable copyright
+// file for the package, the metainfo for software centres (whose own
+// licence is CC0).
+TEST_F(DebianPackage, SaysItIsFreeSoftwareUnderTheGpl) {
+  TempDir tree;
+  ASSERT_EQ(
+      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  std::ifstream copyright_file(tree.path() / "usr/share/doc/thermeon/copyright");
+  const std::string copyright((std::istreambuf_iterator<char>(copyright_file)), {});
+  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 the Thermeon! developers\n"
+                           "License: GPL-3.0-or-later\n"),
+            std::string::npos)
+      << copyright;
+  EXPECT_NE(copyright.find("\nLicense: GPL-3.0-or-later\n This program is free software"),
+            std::string::npos)
+      << "no licence text for GPL-3.0-or-later";
+  std::ifstream metainfo_file(tree.path() /
+                              "usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml");
+  const std::string metainfo((std::istreambuf_iterator<char>(metainfo_file)), {});
+  EXPECT_NE(metainfo.find("<metadata_license>CC0-1.0</metadata_license>"), std::string::npos);
+  EXPECT_NE(metainfo.find("<project_license>GPL-3.0-or-later</project_license>"),
+            std::string::npos);
 }
 
 TEST_F(DebianPackage, LintianFindsNoError) {
