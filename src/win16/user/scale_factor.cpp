@@ -41,7 +41,9 @@ std::optional<int> WholeScaleFactor(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(factor) || factor <= 0 || factor > kLargestFactor) return std::nullopt;
-  const int whole = static_cast<int>(std::floor(factor));
+  // The nearest: a user who asks for 1.5 wants the panel bigger, not
+  // left at 1.
+  const int whole = static_cast<int>(std::floor(factor + 0.5));
   return whole < 1 ? 1 : whole;
 }
 

@@ -9,9 +9,9 @@
 
 namespace win16 {
 
-// A factor as QT_SCALE_FACTOR gives it, rounded down to a whole one of at
-// least 1; nullopt for one that is no number, not above 0 or above 8, which
-// is then ignored.
+// A factor as QT_SCALE_FACTOR gives it, rounded to the nearest whole one
+// (halves up, so 1.5 gives 2 and 1.25 gives 1) of at least 1; nullopt for
+// one that is no number, not above 0 or above 8, which is then ignored.
 std::optional<int> WholeScaleFactor(std::string_view text);
 
 // QT_SCREEN_SCALE_FACTORS ("2;1.5" or "DP-1=2;HDMI-1=1.5") with each factor

@@ -1,4 +1,4 @@
-// On a HiDPI screen (this binary asks for scale factor 2.5, which becomes 2)
+// On a HiDPI screen (this binary asks for scale factor 1.5, which becomes 2)
 // the client area stays 192 x 134 logical pixels and every one of them
 // becomes a crisp 2 x 2 block on the screen.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 // Before main(), so before the Qt application exists.
-const bool scaled = setenv("QT_SCALE_FACTOR", "2.5", 1) == 0;
+const bool scaled = setenv("QT_SCALE_FACTOR", "1.5", 1) == 0;
 
 TEST(HiDpiTest, TheClientAreaIsScaledByAWholeFactorWithNearestNeighbour) {
   ASSERT_TRUE(scaled);

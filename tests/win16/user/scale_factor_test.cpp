@@ -9,18 +9,23 @@
 
 namespace {
 
-TEST(ScaleFactorTest, AFactorIsRoundedDownToAWholeOneOfAtLeastOne) {
+TEST(ScaleFactorTest, AFactorIsRoundedToTheNearestWholeOneHalvesUpOfAtLeastOne) {
   const struct {
     const char* text;
     std::optional<int> whole;
   } kCases[] = {
       {"1", 1},
       {"2", 2},
-      {"1.5", 1},
-      {"2.99", 2},
+      {"1.5", 2},
+      {"1.25", 1},
+      {"1.4999", 1},
+      {"2.5", 3},
+      {"2.99", 3},
+      {"7.5", 8},
       {" 3 ", 3},
       {"+2", 2},
       {"0.5", 1},
+      {"0.25", 1},
       {"8", 8},
       {"8.0", 8},
       {"0", std::nullopt},
@@ -43,8 +48,8 @@ TEST(ScaleFactorTest, AScreenListIsMadeWholeOrIgnoredAsAWhole) {
     const char* text;
     std::optional<std::string> whole;
   } kCases[] = {
-      {"1.5;2.5", "1;2"},
-      {"DP-1=2.5;HDMI-1=1", "DP-1=2;HDMI-1=1"},
+      {"1.5;2.25", "2;2"},
+      {"DP-1=2.5;HDMI-1=1.25", "DP-1=3;HDMI-1=1"},
       {"2;", "2"},
       {"2;0", std::nullopt},
       {"DP-1=nan", std::nullopt},
@@ -56,11 +61,11 @@ TEST(ScaleFactorTest, AScreenListIsMadeWholeOrIgnoredAsAWhole) {
 }
 
 TEST(ScaleFactorTest, TheEnvironmentIsRewrittenBeforeQtReadsIt) {
-  setenv("QT_SCALE_FACTOR", "1.75", 1);
+  setenv("QT_SCALE_FACTOR", "1.5", 1);
   setenv("QT_SCREEN_SCALE_FACTORS", "-1;2", 1);
   setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough", 1);
   win16::MakeScaleFactorsWhole();
-  EXPECT_STREQ(std::getenv("QT_SCALE_FACTOR"), "1");
+  EXPECT_STREQ(std::getenv("QT_SCALE_FACTOR"), "2");
   EXPECT_EQ(std::getenv("QT_SCREEN_SCALE_FACTORS"), nullptr);
   EXPECT_EQ(std::getenv("QT_SCALE_FACTOR_ROUNDING_POLICY"), nullptr);
   unsetenv("QT_SCALE_FACTOR");
