@@ -8,12 +8,42 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "win16/user/dialog_widget.h"
 
 namespace win16 {
 
 namespace {
+
+// A push button that shows when it is the default one, as Enter presses
+// it: a heavier frame, a line of the text colour all round (the colour
+// that stands out from the dialog in any palette) with the button inside
+// it. Qt's styles draw the default button like any other (the "Windows"
+// style only marks it while it is held down).
+class PushButton : public QPushButton {
+ public:
+  PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (isDefault()) {
+      const QRect all = rect();
+      const QColor frame = palette().color(QPalette::WindowText);
+      const int w = kDefaultFrameWidth;
+      painter.fillRect(QRect(all.left(), all.top(), all.width(), w), frame);
+      painter.fillRect(QRect(all.left(), all.bottom() - w + 1, all.width(), w), frame);
+      painter.fillRect(QRect(all.left(), all.top(), w, all.height()), frame);
+      painter.fillRect(QRect(all.right() - w + 1, all.top(), w, all.height()), frame);
+      option.rect = all.adjusted(w, w, -w, -w);
+    }
+    painter.drawControl(QStyle::CE_PushButton, option);
+  }
+};
 
 // A check box that checks itself only when it is an automatic one.
 class CheckBox : public QCheckBox {
@@ -73,7 +103,7 @@ QWidget* MakeButton(Dialog& dialog, DialogControl& control, std::size_t index) {
   switch (control.kind) {
     case ControlKind::kPushButton:
     case ControlKind::kDefPushButton: {
-      auto* push = new QPushButton(text, parent);
+      auto* push = new PushButton(text, parent);
       push->setAutoDefault(false);
       push->setDefault(control.kind == ControlKind::kDefPushButton);
       button = push;

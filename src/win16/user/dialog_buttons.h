@@ -8,6 +8,10 @@
 
 namespace win16 {
 
+// The default push button's heavier frame, in logical pixels on each side;
+// its face is that much smaller than another button's.
+constexpr int kDefaultFrameWidth = 1;
+
 // The widget of button `control`, the `index`th of the dialog's controls.
 QWidget* MakeButton(Dialog& dialog, DialogControl& control, std::size_t index);
 

@@ -22,6 +22,7 @@
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/application.h"
+#include "win16/user/dialog_buttons.h"
 #include "win16/user/dialog_test_widgets.h"
 
 namespace dialog_test {
@@ -86,8 +87,11 @@ std::string Misfit(QWidget* widget, DialogControlKind kind) {
       QStyle::SubElement element = QStyle::SE_PushButtonContents;
       if (qobject_cast<QCheckBox*>(button)) element = QStyle::SE_CheckBoxContents;
       if (qobject_cast<QRadioButton*>(button)) element = QStyle::SE_RadioButtonContents;
-      if (qobject_cast<QPushButton*>(button) && static_cast<QPushButton*>(button)->isDefault()) {
+      if (qobject_cast<QPushButton*>(button)) {
+        // Any push button shows the default's frame while it has the focus.
         option.features |= QStyleOptionButton::DefaultButton;
+        const int frame = win16::kDefaultFrameWidth;
+        option.rect.adjust(frame, frame, -frame, -frame);
       }
       const QRect room = style->subElementRect(element, &option, button);
       const QString shown = QString(button->text()).remove(QRegularExpression("&(?!&)"));
