@@ -52,8 +52,10 @@ TempDir* DebianPackage::out_ = nullptr;
 ToolResult DebianPackage::build_;
 QString DebianPackage::deb_;
 
-// Every dependency is computed from the binaries, with a version, and is
-// met by a package of this Debian system.
+// Every dependency is computed from the binaries, with a version where the
+// library's symbols ask for one (none where every symbol the binaries use
+// is as old as the library, as libxcb1's are), and is met by a package of
+// this Debian system.
 TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
   EXPECT_EQ(Field("Package"), "thermeon");
   EXPECT_EQ(Field("Version"), "1.0");
@@ -65,7 +67,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
   QStringList names;
   // Never an exact version: the binaries use Qt's public interface alone,
   // so any build of Qt's release line serves.
-  const QRegularExpression item(R"(^([a-z0-9.+-]+) \(>= ([^)]+)\)$)");
+  const QRegularExpression item(R"(^([a-z0-9.+-]+)(?: \(>= ([^)]+)\))?$)");
   for (const QString& dependency : depends) {
     SCOPED_TRACE(dependency.toStdString());
     const auto match = item.match(dependency);
@@ -73,6 +75,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
     names << match.captured(1);
     const ToolResult installed = RunTool("dpkg-query", {"-W", "-f=${Version}", match.captured(1)});
     ASSERT_EQ(installed.exit_code, 0);
+    if (match.captured(2).isEmpty()) continue;
     EXPECT_EQ(RunTool("dpkg", {"--compare-versions", QString::fromUtf8(installed.output), "ge",
                                match.captured(2)})
                   .exit_code,

@@ -121,7 +121,7 @@ TEST(Ending, FileExitTellsHelpAndTheDesktopsCloseDoesNot) {
   }
 }
 
-TEST(WelcomeNotice, OpensInsideWindowCreationAndIgnoresEscape) {
+TEST(WelcomeNotice, OpensInsideWindowCreationIgnoresEscapeAndClosesFromTheDesktop) {
   // Wave cues on in the settings file: the notice's OK is silent all the same.
   shell_test::WriteSettings("[Settings]\nWave=1\n[Temperature]\nLevel 1=60\n");
   ProgramHost host;
@@ -150,10 +150,9 @@ TEST(WelcomeNotice, OpensInsideWindowCreationAndIgnoresEscape) {
 
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
     EXPECT_TRUE(dialogs::IsOpen(facts.hdlg)) << "Escape closed the notice";
+    // A close box the desktop draws all the same acts as the notice's OK.
     ASSERT_TRUE(win16::test::CloseDialogFromDesktop(facts.hdlg));
-    EXPECT_TRUE(dialogs::IsOpen(facts.hdlg)) << "the desktop's close closed the notice";
-    dialogs::Key(facts.hdlg, Qt::Key_Return);
-    EXPECT_FALSE(dialogs::IsOpen(facts.hdlg));
+    EXPECT_FALSE(dialogs::IsOpen(facts.hdlg)) << "the desktop's close left the notice open";
   });
   ASSERT_TRUE(host.Start());
   EXPECT_EQ(shown, 1);

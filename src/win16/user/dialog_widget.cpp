@@ -1,5 +1,5 @@
-// Implements DialogWidget: the frame flags, the keys, the close request and
-// the announcement of a dialog shown.
+// Implements DialogWidget: the frame flags, the keys, the close request,
+// the minimised state and the announcement of a dialog shown.
 #include "win16/user/dialog_widget.h"
 
 #include <QCloseEvent>
@@ -10,6 +10,8 @@
 #include "win16/user/dialog_controls.h"
 #include "win16/user/dialog_keyboard.h"
 #include "win16/user/dialog_shown.h"
+#include "win16/user/frame_hints.h"
+#include "win16/user/minimize_together.h"
 
 namespace win16 {
 
@@ -23,10 +25,22 @@ Qt::WindowFlags FlagsFor(DWORD style) {
   return flags;
 }
 
+// A notice: its one push button is the default one.
+bool OnlyPushButtonIsDefault(const Dialog& dialog) {
+  int push_buttons = 0;
+  bool default_one = false;
+  for (const DialogControl& control : dialog.controls) {
+    if (!control.IsPushButton()) continue;
+    ++push_buttons;
+    default_one = control.kind == ControlKind::kDefPushButton;
+  }
+  return push_buttons == 1 && default_one;
+}
+
 }  // namespace
 
 DialogWidget::DialogWidget(HWND hdlg, DWORD style)
-    : QWidget(nullptr, FlagsFor(style)), hdlg_(hdlg) {
+    : QWidget(nullptr, FlagsFor(style)), hdlg_(hdlg), style_(style) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -45,8 +59,14 @@ void DialogWidget::Announce() {
   AnnounceDialogShown(hdlg_);
 }
 
+bool DialogWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange) SetFrameHints(this, style_);
+  return QWidget::event(event);
+}
+
 void DialogWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) FollowMinimized(hdlg_, isMinimized());
   // Out of the event's handling: the watcher may run a whole dialog.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && announce_pending_) {
     QTimer::singleShot(0, this, [this] { Announce(); });
@@ -84,7 +104,16 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
 
 void DialogWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (Dialog* dialog = LiveDialog(hdlg_)) NotifyCommand(*dialog, IDCANCEL, BN_CLICKED);
+  Dialog* dialog = LiveDialog(hdlg_);
+  if (dialog == nullptr) return;
+  NotifyCommand(*dialog, IDCANCEL, BN_CLICKED);
+  // A notice ignores Escape: its one way out is its OK. Some desktops draw
+  // a close box on every frame, whatever the hints say; on a notice it
+  // would otherwise do nothing at all.
+  dialog = LiveDialog(hdlg_);
+  if (dialog != nullptr && !dialog->ended && OnlyPushButtonIsDefault(*dialog)) {
+    NotifyCommand(*dialog, dialog->default_id, BN_CLICKED);
+  }
 }
 
 bool DialogWidget::focusNextPrevChild(bool next) {

@@ -1,6 +1,7 @@
 // The top-level widget of a dialog box: its frame has a caption and no
-// system menu or close box, and the keyboard works as in the original
-// platform's dialogs (see dialog_keyboard.h). Internal to USER.
+// system menu or close box (frame_hints.h), it is minimised and restored
+// with its owner (minimize_together.h), and the keyboard works as in the
+// original platform's dialogs (see dialog_keyboard.h). Internal to USER.
 #pragma once
 
 #include <QWidget>
@@ -23,8 +24,11 @@ class DialogWidget : public QWidget {
   // Watches the dialog's own keys on every control.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // A close request from the desktop counts as Escape.
+  // A close request from the desktop counts as Escape; where Escape leaves
+  // a notice open, as its one push button.
   void closeEvent(QCloseEvent* event) override;
+  // The desktop's hints, on every native window Qt makes for the dialog.
+  bool event(QEvent* event) override;
   // Tab and Shift+Tab, from any control: the template's tab stops.
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
@@ -33,6 +37,7 @@ class DialogWidget : public QWidget {
   void Announce();
 
   HWND hdlg_;
+  DWORD style_;
   bool announce_pending_ = false;
 };
 

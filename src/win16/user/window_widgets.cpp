@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "win16/user/frame_hints.h"
+#include "win16/user/minimize_together.h"
 #include "win16/user/window.h"
 
 namespace win16 {
@@ -78,7 +80,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
 }
 
 FrameWidget::FrameWidget(HWND hwnd, DWORD style)
-    : QMainWindow(nullptr, FlagsFor(style)), hwnd_(hwnd) {
+    : QMainWindow(nullptr, FlagsFor(style)), hwnd_(hwnd), style_(style) {
   // The client area fixes the size; the desktop may not resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -87,6 +89,16 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
   // The window procedure decides; its default processing destroys the window.
   event->ignore();
   SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool FrameWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange) SetFrameHints(this, style_);
+  return QMainWindow::event(event);
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) FollowMinimized(hwnd_, isMinimized());
 }
 
 }  // namespace win16

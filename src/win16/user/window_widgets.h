@@ -50,9 +50,14 @@ class FrameWidget : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The desktop's hints, on every native window Qt makes for the frame.
+  bool event(QEvent* event) override;
+  // Minimised or restored: the dialogs it owns follow.
+  void changeEvent(QEvent* event) override;
 
  private:
   HWND hwnd_;
+  DWORD style_;
 };
 
 }  // namespace win16

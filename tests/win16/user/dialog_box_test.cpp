@@ -372,27 +372,48 @@ TEST(DialogBoxTest, BringingTheOwnerForwardKeepsTheDialogAboveAndActive) {
   EXPECT_EQ(win16::test::AttentionRequests(), attention_before);
 }
 
-TEST(DialogBoxTest, ADesktopCloseRequestCountsAsEscape) {
+TEST(DialogBoxTest, ADesktopCloseRequestCountsAsEscapeAndOnANoticeAsItsOk) {
   TestWindows windows;
   HWND main = windows.CreateShownMain();
-  Recorder recorder;
-  int closes = 0;
-  // Like a notice: Escape (IDCANCEL) does not end it, only OK does.
-  recorder.behaviour = [](HWND hdlg, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
-    if (msg == WM_COMMAND && wParam == IDOK) EndDialog(hdlg, TRUE);
-    return msg == WM_INITDIALOG;
+  using Command = std::pair<WPARAM, WORD>;
+  const struct {
+    int dialog;
+    bool ends_on_cancel;  // the procedure's answer to IDCANCEL
+    std::vector<Command> commands;
+    bool closed;
+  } cases[] = {
+      // A notice ignores Escape: the desktop's close box (drawn by desktops
+      // that draw one on every frame) then presses its one button.
+      {125, false, {{IDCANCEL, BN_CLICKED}, {IDOK, BN_CLICKED}}, true},
+      {114, false, {{IDCANCEL, BN_CLICKED}, {IDOK, BN_CLICKED}}, true},
+      // A notice that takes Escape itself is closed by it alone.
+      {121, true, {{IDCANCEL, BN_CLICKED}}, true},
+      // A dialog with more buttons than OK is never confirmed behind the
+      // user's back.
+      {101, false, {{IDCANCEL, BN_CLICKED}}, false},
+      {101, true, {{IDCANCEL, BN_CLICKED}}, true},
   };
-  WhenShown shown([&](const DialogFacts& facts) {
-    EXPECT_TRUE(win16::test::CloseDialogFromDesktop(facts.hdlg));
-    closes += win16::test::DescribeDialog(facts.hdlg).visible ? 1 : 0;
-    dialog_test::Key(facts.hdlg, Qt::Key_Return);
-  });
-  EXPECT_EQ(RunDialog(125, main), TRUE);
-  EXPECT_EQ(closes, 1);  // still open after the close request
-  const auto commands = recorder.Commands();
-  ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(commands[0], (std::pair<WPARAM, WORD>{IDCANCEL, BN_CLICKED}));
-  EXPECT_EQ(commands[1], (std::pair<WPARAM, WORD>{IDOK, BN_CLICKED}));
+  for (const auto& c : cases) {
+    Recorder recorder;
+    const bool ends_on_cancel = c.ends_on_cancel;
+    recorder.behaviour = [ends_on_cancel](HWND hdlg, UINT msg, WPARAM wParam, LPARAM) -> BOOL {
+      if (msg == WM_COMMAND && (wParam == IDOK || (wParam == IDCANCEL && ends_on_cancel))) {
+        EndDialog(hdlg, static_cast<int>(wParam));
+      }
+      return msg == WM_INITDIALOG;
+    };
+    std::vector<Command> commands;
+    bool closed = false;
+    WhenShown shown([&](const DialogFacts& facts) {
+      EXPECT_TRUE(win16::test::CloseDialogFromDesktop(facts.hdlg));
+      commands = recorder.Commands();
+      closed = win16::test::DescribeDialog(facts.hdlg).ended;
+      if (!closed) EndDialog(facts.hdlg, 0);
+    });
+    RunDialog(c.dialog, main);
+    EXPECT_EQ(commands, c.commands) << c.dialog;
+    EXPECT_EQ(closed, c.closed) << c.dialog;
+  }
   EXPECT_FALSE(win16::test::CloseDialogFromDesktop(nullptr));
 }
 
