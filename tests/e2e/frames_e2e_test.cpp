@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/monitor_on_desktop.h"
+#include "win16/user/motif_hints.h"
 
 namespace {
 
@@ -20,22 +21,7 @@ constexpr const char* kWelcomeCaption = "Welcome to Thermeon! for Windows";
 constexpr const char* kAboutCaption = "About Thermeon! ";
 constexpr const char* kMainCaption = "Thermeon!";
 
-// The Motif hints, as the Motif toolkit defines them.
-constexpr uint32_t kHintsFunctions = 1u << 0;
-constexpr uint32_t kHintsDecorations = 1u << 1;
-constexpr uint32_t kFunctionAll = 1u << 0;
-constexpr uint32_t kFunctionResize = 1u << 1;
-constexpr uint32_t kFunctionMove = 1u << 2;
-constexpr uint32_t kFunctionMinimize = 1u << 3;
-constexpr uint32_t kFunctionMaximize = 1u << 4;
-constexpr uint32_t kFunctionClose = 1u << 5;
-constexpr uint32_t kDecorAll = 1u << 0;
-constexpr uint32_t kDecorBorder = 1u << 1;
-constexpr uint32_t kDecorResizeHandle = 1u << 2;
-constexpr uint32_t kDecorTitle = 1u << 3;
-constexpr uint32_t kDecorMenu = 1u << 4;
-constexpr uint32_t kDecorMinimize = 1u << 5;
-constexpr uint32_t kDecorMaximize = 1u << 6;
+using namespace win16::motif;
 
 struct MotifHints {
   bool read = false;
@@ -94,21 +80,6 @@ class FramesOnDesktop : public MonitorOnDesktopFixture {
   }
 
   void Xdotool(const QStringList& args) { desktop_.Run("xdotool", args); }
-
-  // Types `keys` into `window` once it is active (xdotool key names).
-  void Keys(unsigned long window, const QStringList& keys) {
-    Xdotool({"windowactivate", "--sync", QString::number(window)});
-    for (const QString& key : keys) Xdotool({"key", "--delay", "60", key});
-  }
-
-  bool WaitGone(const QString& title) {
-    QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired()) {
-      if (desktop_.FindWindow(title, 0) == 0) return true;
-      QThread::msleep(100);
-    }
-    return false;
-  }
 };
 
 // A title bar and border; moved, and nothing else: no close, minimise or
@@ -130,7 +101,7 @@ TEST_F(FramesOnDesktop, DialogsAskForATitleBarOnlyAndGoAndComeBackWithTheMainWin
 
   // openbox draws a close box all the same; it and Alt+F4 close the
   // notice as its OK does.
-  Keys(welcome, {"alt+F4"});
+  TypeInto(kWelcomeCaption, {"alt+F4"});
   ASSERT_TRUE(WaitGone(kWelcomeCaption)) << "openbox's Close left the welcome notice open";
   const unsigned long main = Window(kMainCaption);
   ASSERT_NE(main, 0u);
@@ -151,16 +122,16 @@ TEST_F(FramesOnDesktop, DialogsAskForATitleBarOnlyAndGoAndComeBackWithTheMainWin
   EXPECT_FALSE(actions.contains("_NET_WM_ACTION_RESIZE")) << actions.toStdString();
 
   // Options > Configuration...: a dialog, not a notice.
-  Keys(main, {"alt+o", "c"});
+  TypeInto(kMainCaption, {"alt+o", "c"});
   const unsigned long configure = Window("Configure");
   ASSERT_NE(configure, 0u);
   ExpectTitleAndBorderOnly(Hints(configure), "Configure");
-  Keys(configure, {"Escape"});
+  TypeInto("Configure", {"Escape"});
   ASSERT_TRUE(WaitGone("Configure"));
 
   // Help > About: minimising the main window takes the box along, and
   // restoring it brings both back, the box on top.
-  Keys(main, {"alt+h", "a"});
+  TypeInto(kMainCaption, {"alt+h", "a"});
   const unsigned long about = Window(kAboutCaption);
   ASSERT_NE(about, 0u);
   ExpectTitleAndBorderOnly(Hints(about), "About box");
@@ -179,7 +150,7 @@ TEST_F(FramesOnDesktop, DialogsAskForATitleBarOnlyAndGoAndComeBackWithTheMainWin
   Xdotool({"windowactivate", QString::number(about)});
   EXPECT_EQ(WaitForBoth(main, about, "Normal"), (std::pair<QString, QString>("Normal", "Normal")));
 
-  Keys(about, {"alt+F4"});
+  TypeInto(kAboutCaption, {"alt+F4"});
   EXPECT_TRUE(WaitGone(kAboutCaption)) << "openbox's Close left the About box open";
   EXPECT_NE(desktop_.FindWindow(kMainCaption, 0), 0u);
 }

@@ -38,27 +38,6 @@ class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
     MonitorOnDesktopFixture::SetUp();
   }
 
-  // Waits for the window titled `title`, makes it the active one and types
-  // `keys` (xdotool key names) into it one after the other.
-  void TypeInto(const QString& title, const QStringList& keys) {
-    const unsigned long window = desktop_.FindWindow(title, kWaitMs);
-    ASSERT_NE(window, 0u) << "no window titled " << title.toStdString();
-    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
-    for (const QString& key : keys) {
-      desktop_.Run("xdotool", {"key", "--delay", "60", key});
-    }
-  }
-
-  // Waits until no visible window carries `title`.
-  bool WaitGone(const QString& title) {
-    QDeadlineTimer deadline(kWaitMs);
-    while (!deadline.hasExpired()) {
-      if (desktop_.FindWindow(title, 0) == 0) return true;
-      QThread::msleep(100);
-    }
-    return false;
-  }
-
   // The value of `key` in `section` of alarm.ini on disk, once it holds
   // `expected`; the last value seen otherwise.
   std::string WaitForSetting(const char* section, const char* key, const std::string& expected) {

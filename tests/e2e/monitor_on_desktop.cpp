@@ -51,6 +51,24 @@ void MonitorOnDesktopFixture::SetUp() {
   ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";
 }
 
+void MonitorOnDesktopFixture::TypeInto(const QString& title, const QStringList& keys) {
+  const unsigned long window = desktop_.FindWindow(title, kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled " << title.toStdString();
+  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  for (const QString& key : keys) {
+    desktop_.Run("xdotool", {"key", "--delay", "60", key});
+  }
+}
+
+bool MonitorOnDesktopFixture::WaitGone(const QString& title) {
+  QDeadlineTimer deadline(kWaitMs);
+  while (!deadline.hasExpired()) {
+    if (desktop_.FindWindow(title, 0) == 0) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
 std::filesystem::path MonitorOnDesktopFixture::SettingsPath() const {
   return home_.path() / "config" / "thermeon" / "alarm.ini";
 }

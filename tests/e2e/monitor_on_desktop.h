@@ -42,6 +42,12 @@ class MonitorOnDesktopFixture : public testing::Test {
   // showed it.
   std::optional<QPoint> WaitForReadout(const std::array<int, 3>& digits, QImage* shot = nullptr);
 
+  // Waits for the window titled `title`, makes it the active one and types
+  // `keys` (xdotool key names) into it one after the other.
+  void TypeInto(const QString& title, const QStringList& keys);
+  // Waits until no visible window carries `title`.
+  bool WaitGone(const QString& title);
+
   // The monitor's settings file, in the private home.
   std::filesystem::path SettingsPath() const;
   // Gives the monitor `text` as its settings; before SetUp.

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <cstdint>
 
+#include "win16/user/motif_hints.h"
+
 #if QT_CONFIG(xcb) && defined(THERMEON_HAVE_XCB)
 #include <xcb/xcb.h>
 
@@ -22,16 +24,7 @@ namespace {
 
 #ifdef THERMEON_FRAME_HINTS_X11
 
-// The Motif window manager hints, as the Motif toolkit defines them.
-constexpr uint32_t kHintsFunctions = 1u << 0;
-constexpr uint32_t kHintsDecorations = 1u << 1;
-constexpr uint32_t kFunctionMove = 1u << 2;
-constexpr uint32_t kFunctionMinimize = 1u << 3;
-constexpr uint32_t kFunctionClose = 1u << 5;
-constexpr uint32_t kDecorBorder = 1u << 1;
-constexpr uint32_t kDecorTitle = 1u << 3;
-constexpr uint32_t kDecorMenu = 1u << 4;
-constexpr uint32_t kDecorMinimize = 1u << 5;
+using namespace motif;
 
 struct MotifHints {
   uint32_t flags = kHintsFunctions | kHintsDecorations;
