@@ -43,6 +43,7 @@ void CheckAlarms(const AlarmEffects& effects) {
 
   if (t >= Level1 && t < Level2) {
     if (SentAlert == 0) {
+      effects.AnnounceAlert(1);
       GiveLevel1Warning(effects);
       SentAlert = 1;
     }
@@ -53,6 +54,7 @@ void CheckAlarms(const AlarmEffects& effects) {
   }
 
   if (t >= Level2 && (Continuous == 1 || UserAlertedHigh == 0)) {
+    if (UserAlertedHigh == 0) effects.AnnounceAlert(2);
     GiveLevel2Alarm(effects);
     UserAlertedHigh = 1;
     if (AlertHigh == 1) effects.SetActiveWindow(2);

@@ -22,6 +22,10 @@ class AlarmEffects {
   // Brings the main window to the front for the alert of `level` (1 the
   // warning, 2 the alarm), so the desktop can be told why.
   virtual void SetActiveWindow(int level) const = 0;
+  // Tells screen readers that the alert of `level` has begun. Called before
+  // its sound, and once per alert: a continuous alarm repeats its sound at
+  // every sample but is announced when it begins.
+  virtual void AnnounceAlert(int level) const = 0;
 };
 
 // Re-arms and fires the alerts for the current Temperature. Re-arming runs

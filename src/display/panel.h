@@ -1,7 +1,8 @@
 // The control panel picture and the three-cell readout in its well: the
 // twelve bitmaps, the memory context they are copied from, and the copies
 // to the main window. Nothing here composes off screen: every copy goes
-// straight to the window.
+// straight to the window, and tells screen readers in words what the
+// readout shows after it (readout_words.h).
 #pragma once
 
 #include <cstdint>

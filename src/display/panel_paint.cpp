@@ -1,7 +1,10 @@
 // The kinds of copy to the window: the whole panel when the window is
 // uncovered, three glyph cells per sample, and the panel's own dim cells
-// when the sensor has gone silent.
+// when the sensor has gone silent. Each copy tells screen readers, in
+// words, what the cells show after it.
 #include "display/panel.h"
+#include "display/readout_words.h"
+#include "win16/user/screen_reader.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ void PaintPanel(HWND hwnd) {
   hdc = GetDC(hwnd);
   BitBlt(hdc, 0, 0, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
   ReleaseDC(hwnd, hdc);
+  win16::SetAccessibleName(hwnd, kNoReadingWords);
 }
 
 void DrawReadout(HWND hwnd, const int16_t htovalue[3]) {
@@ -37,6 +41,9 @@ void DrawReadout(HWND hwnd, const int16_t htovalue[3]) {
     BitBlt(hdc, xcoord[counter], kReadoutTop, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
     ReleaseDC(hwnd, hdc);
   }
+  char words[kReadoutWordsSize];
+  ReadoutWords(htovalue, words);
+  win16::SetAccessibleName(hwnd, words);
 }
 
 void DrawNoReading(HWND hwnd) {
@@ -48,4 +55,5 @@ void DrawNoReading(HWND hwnd) {
   BitBlt(hdc, xcoord[0], kReadoutTop, xcoord[2] + bm.bmWidth - xcoord[0], bm.bmHeight, hMemoryDC,
          xcoord[0], kReadoutTop, SRCCOPY);
   ReleaseDC(hwnd, hdc);
+  win16::SetAccessibleName(hwnd, kNoReadingWords);
 }

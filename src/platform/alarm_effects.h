@@ -1,6 +1,6 @@
 // The alarm's effects in the running program: wave cues, the system's
 // beeps and bringing the main window forward, with a word to the desktop
-// about why.
+// about why, and the same words to screen readers as an alert begins.
 #pragma once
 
 #include "core/alarm.h"
@@ -12,6 +12,7 @@ class ProgramAlarmEffects : public AlarmEffects {
   void PlayCue(int n) const override;
   void MessageBeep(uint16_t type) const override;
   void SetActiveWindow(int level) const override;
+  void AnnounceAlert(int level) const override;
 
  private:
   HWND hwndMain_;  // the window an alert brings forward

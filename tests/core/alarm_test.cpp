@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/monitor_state.h"
@@ -13,27 +14,35 @@ namespace {
 
 // Writes what the alarm did during one sample as words: "cue1", "cue2",
 // "exclamation", "hand", "activate1" or "activate2" (the level brought
-// forward for), in call order.
+// forward for), in call order; and apart from them the levels announced to
+// screen readers, "1" or "2".
 class RecordingEffects : public AlarmEffects {
  public:
-  void PlayCue(int n) const override { Add("cue" + std::to_string(n)); }
+  void PlayCue(int n) const override { Add(events_, "cue" + std::to_string(n)); }
   void MessageBeep(uint16_t type) const override {
-    Add(type == kAlarmBeepWarning ? "exclamation" : type == kAlarmBeepAlarm ? "hand" : "beep?");
+    Add(events_, type == kAlarmBeepWarning ? "exclamation"
+                 : type == kAlarmBeepAlarm ? "hand"
+                                           : "beep?");
   }
-  void SetActiveWindow(int level) const override { Add("activate" + std::to_string(level)); }
+  void SetActiveWindow(int level) const override {
+    Add(events_, "activate" + std::to_string(level));
+  }
+  void AnnounceAlert(int level) const override {
+    // Before the sound, which a wave cue makes wait for its whole length.
+    if (!events_.empty()) Add(announced_, "late");
+    Add(announced_, std::to_string(level));
+  }
 
-  std::string Take() {
-    std::string s;
-    s.swap(events_);
-    return s;
-  }
+  std::string Take() { return std::exchange(events_, std::string()); }
+  std::string TakeAnnounced() { return std::exchange(announced_, std::string()); }
 
  private:
-  void Add(const std::string& word) const {
-    if (!events_.empty()) events_ += ' ';
-    events_ += word;
+  static void Add(std::string& record, const std::string& word) {
+    if (!record.empty()) record += ' ';
+    record += word;
   }
   mutable std::string events_;
+  mutable std::string announced_;
 };
 
 struct Step {
@@ -53,7 +62,10 @@ void Levels150And200() {
   Level2 = 200;
 }
 
-void RunScenarios(const std::vector<Scenario>& scenarios) {
+// Which record of the effects a scenario's steps expect.
+enum class Record { kEffects, kAnnounced };
+
+void RunScenarios(const std::vector<Scenario>& scenarios, Record record = Record::kEffects) {
   for (const auto& sc : scenarios) {
     SCOPED_TRACE(sc.name);
     ResetMonitorState();
@@ -65,7 +77,9 @@ void RunScenarios(const std::vector<Scenario>& scenarios) {
       if (step.before) step.before();
       Temperature = step.temperature;
       CheckAlarms(effects);
-      EXPECT_EQ(effects.Take(), step.expected);
+      const std::string announced = effects.TakeAnnounced();
+      const std::string done = effects.Take();
+      EXPECT_EQ(record == Record::kEffects ? done : announced, step.expected);
     }
   }
 }
@@ -167,6 +181,40 @@ TEST(AlarmTest, ContinuousRepeatsLevel2OnEverySample) {
        },
        {{200, "hand activate2"}, {200, "", [] { Continuous = 0; }}, {201, ""}}},
   });
+}
+
+TEST(AlarmTest, AnnouncesEachAlertOnceAsItBegins) {
+  RunScenarios(
+      {
+          {"the warning, then the alarm, then both again after re-arming",
+           Levels150And200,
+           {{150, "1"}, {160, ""}, {200, "2"}, {200, ""}, {140, ""}, {150, "1"}, {200, "2"}}},
+          {"a continuous alarm is announced when it begins, not at every repeat",
+           [] {
+             Levels150And200();
+             Continuous = 1;
+             UseWaveFile = 1;
+           },
+           {{205, "2"}, {205, ""}, {230, ""}, {199, "1"}, {201, ""}, {150, ""}, {200, "2"}}},
+          {"without bringing the window forward",
+           [] {
+             Levels150And200();
+             AlertLow = 0;
+             AlertHigh = 0;
+           },
+           {{150, "1"}, {200, "2"}}},
+          {"nothing while the alarm is off, and a continuous alarm resumed is no news",
+           [] {
+             Levels150And200();
+             Continuous = 1;
+             DisableAlarm = 1;
+           },
+           {{200, ""},
+            {200, "2", [] { DisableAlarm = 0; }},
+            {200, "", [] { DisableAlarm = 1; }},
+            {200, "", [] { DisableAlarm = 0; }}}},
+      },
+      Record::kAnnounced);
 }
 
 TEST(AlarmTest, JumpsAcrossTheBand) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "win16/user/dialog_buttons.h"
+#include "win16/user/dialog_labels.h"
 #include "win16/user/dialog_widget.h"
 #include "win16/user/icons.h"
 
@@ -242,6 +243,7 @@ bool CreateControls(Dialog& dialog, std::string* error) {
     made.widget->installEventFilter(dialog.widget.get());
   }
   LinkBuddies(dialog);
+  NameEditsByLabels(dialog);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "win16/user/client_accessibility.h"
 #include "win16/user/user.h"
 
 namespace win16 {
@@ -33,11 +34,15 @@ class ClientWidget : public QWidget {
   // the thread was held (shown from the surface until then).
   void AskHeldRepaint();
 
+  // What screen readers read of it (screen_reader.h).
+  ClientAccessibility& accessibility() { return accessibility_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   HWND hwnd_;
+  ClientAccessibility accessibility_{this};
   QRegion requested_;  // asked for by ShowChanged and not painted yet
   QRegion held_;       // uncovered while the thread was held
   QRect last_repaint_;

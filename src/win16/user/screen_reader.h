@@ -1,0 +1,23 @@
+// Not a Windows service: lets the program tell screen readers in words what
+// a window shows where it only draws pictures, and announce an alert. A
+// window's client area reads as static text named by those words; an alert
+// is a notification under it, which screen readers speak as it appears.
+// GUI thread only.
+#pragma once
+
+#include "win16/types.h"
+
+namespace win16 {
+
+// What `hwnd`'s client area shows now, in words (plain UTF-8, copied): its
+// accessible name. New words are announced as a changed name; the same
+// words again cost a comparison and announce nothing, so a window may give
+// them every time it draws.
+void SetAccessibleName(HWND hwnd, const char* words);
+
+// Announces an alert about `hwnd`: `summary` is the notification's name and
+// `body` its description (plain UTF-8, copied). It stays under the client
+// area, the newest alert, until the next one replaces it.
+void AnnounceAlert(HWND hwnd, const char* summary, const char* body);
+
+}  // namespace win16
