@@ -16,7 +16,8 @@ packages="build-essential cmake ninja-build pkg-config
   xvfb xauth xdotool openbox imagemagick x11-utils
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core libfreetype-dev
-  dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base"
+  dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base
+  at-spi2-core python3-pyatspi"
 
 missing=""
 for p in $packages; do

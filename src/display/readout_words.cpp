@@ -1,11 +1,22 @@
 #include "display/readout_words.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
+constexpr char kTitle[] = "CPU Temperature ";
+constexpr char kUnit[] = " \xC2\xB0" "F";
 constexpr char kOutOfRangeWords[] = "CPU Temperature, out of range";
+static_assert(sizeof kOutOfRangeWords <= kReadoutWordsSize);
+static_assert(sizeof kNoReadingWords <= kReadoutWordsSize);
+static_assert(sizeof kTitle - 1 + 3 + sizeof kUnit <= kReadoutWordsSize);
+
+// Appends `text` (a literal, its zero included) at `end`; gives the new end.
+template <std::size_t N>
+char* Append(char* end, const char (&text)[N]) {
+  std::memcpy(end, text, N);
+  return end + N - 1;
+}
 
 }  // namespace
 
@@ -13,13 +24,16 @@ void ReadoutWords(const int16_t htovalue[3], char (&words)[kReadoutWordsSize]) {
   for (int counter = 0; counter < 3; ++counter) {
     // A star stands for every digit it replaces: the value is not on show.
     if (htovalue[counter] < 0 || htovalue[counter] > 9) {
-      std::memcpy(words, kOutOfRangeWords, sizeof kOutOfRangeWords);
+      Append(words, kOutOfRangeWords);
       return;
     }
   }
-  const int shown = htovalue[0] * 100 + htovalue[1] * 10 + htovalue[2];
-  std::snprintf(words, sizeof words,
-                "CPU Temperature %d \xC2\xB0"
-                "F",
-                shown);
+  // By hand rather than through printf, whose code a poll need not touch.
+  char* end = Append(words, kTitle);
+  bool leading = true;
+  for (int counter = 0; counter < 3; ++counter) {
+    leading = leading && htovalue[counter] == 0 && counter < 2;
+    if (!leading) *end++ = static_cast<char>('0' + htovalue[counter]);
+  }
+  Append(end, kUnit);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // Room for the longest words, with the terminating zero.
-inline constexpr std::size_t kReadoutWordsSize = 40;
+inline constexpr std::size_t kReadoutWordsSize = 32;
 
 // The words while the cells are dim: the panel alone, no sample drawn.
 inline constexpr char kNoReadingWords[] = "CPU Temperature, no reading";

@@ -72,6 +72,33 @@ TEST_F(AlarmEffectsTest, WaveCuesAndTheMainWindowBroughtForward) {
   FreeCues();
 }
 
+TEST_F(AlarmEffectsTest, EachAlertIsAnnouncedUnderTheMainWindowsPanel) {
+  win16::StartSoundRecording(win16::RecordingPace::kInstant);
+  AlertLow = 0;
+  AlertHigh = 0;
+  TestWindows windows;
+  const HWND main = windows.CreateShownMain();
+  const ProgramAlarmEffects effects(main);
+  const struct {
+    int16_t temperature;
+    const char* summary;
+    const char* body;
+  } steps[] = {
+      {160, "Temperature at Level 1", "The processor is at 160 \u00B0F, at or above Level 1 (150 \u00B0F)."},
+      {210, "Temperature at Level 2", "The processor is at 210 \u00B0F, at or above Level 2 (200 \u00B0F)."},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.temperature);
+    Temperature = step.temperature;
+    CheckAlarms(effects);
+    const auto alerts = win16::test::DescribeClientAccessible(main).children;
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].role, win16::test::AccessibleRole::kNotification);
+    EXPECT_EQ(alerts[0].name, step.summary);
+    EXPECT_EQ(alerts[0].description, step.body);
+  }
+}
+
 TEST_F(AlarmEffectsTest, BeepsWhenWaveCuesAreOff) {
   win16::StartSoundRecording(win16::RecordingPace::kInstant);
   AlertLow = 0;

@@ -52,6 +52,10 @@ TEST_F(LevelsDialog, ShowsTheLevelsUnsignedWithTheFocusOnOk) {
     EXPECT_EQ(dialogs::Text(facts.hdlg, kNormal), "100");
     EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1) << "the focus belongs on OK, not the first edit";
     EXPECT_FALSE(win16::test::IsEnabledForInput(hWndMain)) << "the main window takes input";
+    // Screen readers name each edit by the label beside it.
+    EXPECT_EQ(facts.Control(kLevel2)->accessible_name, "Level 2");
+    EXPECT_EQ(facts.Control(kLevel1)->accessible_name, "Level 1");
+    EXPECT_EQ(facts.Control(kNormal)->accessible_name, "Normal");
   });
   EXPECT_TRUE(win16::test::IsEnabledForInput(hWndMain));
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/message_queue.h"
+#include "win16/user/user_test.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ std::vector<uint8_t> ReadingEvent(int reading) {
 }
 
 std::array<int, 3> Cells(const ProgramHost& host) { return art::CellsShown(host.Surface()); }
+
+// The readout as screen readers find it.
+std::string Words(const ProgramHost& host) {
+  return win16::test::DescribeClientAccessible(host.Window()).name;
+}
 
 bool ShowsNoReading(const ProgramHost& host) {
   return host.Surface().convertToFormat(QImage::Format_RGB32) == art::PanelAsShown();
@@ -115,6 +122,12 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   ASSERT_EQ(UserAlertedHigh, 1);
   ASSERT_TRUE(win16::WaitForRecordedSounds(1, 5s)) << "no alarm beep";
   win16::TakeRecordedSounds();
+  // Screen readers are told of it too.
+  const auto alerts = win16::test::DescribeClientAccessible(host_->Window()).children;
+  ASSERT_EQ(alerts.size(), 1u) << "the alarm was not announced";
+  EXPECT_EQ(alerts[0].role, win16::test::AccessibleRole::kNotification);
+  EXPECT_EQ(alerts[0].name, "Temperature at Level 2");
+  EXPECT_EQ(alerts[0].description, "The processor is at 185 \u00B0F, at or above Level 2 (150 \u00B0F).");
 
   writer_.Close();
   const Clock::time_point left = Clock::now();
@@ -122,6 +135,7 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   EXPECT_EQ(Cells(*host_), (std::array<int, 3>{1, 8, 5})) << "dimmed before the sensor was silent";
   ASSERT_TRUE(host_->RunUntil([&] { return ShowsNoReading(*host_); }, kSilentBy))
       << "the last reading stayed on screen";
+  EXPECT_EQ(Words(*host_), "CPU Temperature, no reading");
   EXPECT_GE(Clock::now() - left, 2500ms);
   EXPECT_EQ(Temperature, 185);
   EXPECT_EQ(UserAlertedHigh, 1) << "silence is no reason to re-arm the alarm";
@@ -132,6 +146,7 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   ASSERT_TRUE(host_->RunUntil([&] { return writer_.TryOpen(); }));
   writer_.Write(ReadingEvent(500));
   EXPECT_TRUE(host_->RunUntil([&] { return Cells(*host_) == std::array<int, 3>{0, 7, 7}; }));
+  EXPECT_EQ(Words(*host_), "CPU Temperature 77 \u00B0F");
 }
 
 // A steady sensor is still a live one: the same reading poll after poll

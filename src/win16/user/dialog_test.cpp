@@ -3,6 +3,7 @@
 #include "win16/user/dialog_test.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -52,6 +53,8 @@ test::DialogControlFacts FactsOf(const Dialog& dialog, const DialogControl& cont
   facts.group = control.StartsGroup();
   if (auto* push = qobject_cast<QPushButton*>(control.widget))
     facts.shows_default = push->isDefault();
+  if (const QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control.widget))
+    facts.accessible_name = iface->text(QAccessible::Name).toStdString();
   return facts;
 }
 

@@ -2,6 +2,7 @@
 #include "win16/user/user_test.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -28,7 +29,41 @@ ClientPixels PixelsOf(const QImage& image) {
   return pixels;
 }
 
+AccessibleFacts FactsOf(const QAccessibleInterface* iface) {
+  AccessibleFacts facts;
+  facts.found = true;
+  switch (iface->role()) {
+    case QAccessible::StaticText:
+      facts.role = AccessibleRole::kStaticText;
+      break;
+    case QAccessible::Notification:
+      facts.role = AccessibleRole::kNotification;
+      break;
+    default:
+      facts.role = AccessibleRole::kOther;
+      break;
+  }
+  facts.name = iface->text(QAccessible::Name).toStdString();
+  facts.description = iface->text(QAccessible::Description).toStdString();
+  facts.visible = !iface->state().invisible;
+  for (int i = 0; i < iface->childCount(); ++i) {
+    if (const QAccessibleInterface* child = iface->child(i)) facts.children.push_back(FactsOf(child));
+  }
+  return facts;
+}
+
 }  // namespace
+
+AccessibleFacts DescribeClientAccessible(HWND hwnd) {
+  const Window* window = LiveWindow(hwnd);
+  if (window == nullptr) return {};
+  const QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window->frame);
+  for (int i = 0; frame != nullptr && i < frame->childCount(); ++i) {
+    const QAccessibleInterface* child = frame->child(i);
+    if (child != nullptr && child->object() == window->client) return FactsOf(child);
+  }
+  return {};
+}
 
 ClientPixels GrabClientArea(HWND hwnd) {
   const Window* window = LiveWindow(hwnd);

@@ -54,6 +54,20 @@ bool CloseFromSystemMenu(HWND hwnd);
 // The window's icon at `size` x `size` as 0xAARRGGBB pixels (empty if none).
 std::vector<uint32_t> WindowIconPixels(HWND hwnd, int size);
 
+// What a screen reader finds of a window's client area, read through the
+// accessible interfaces Qt's bridge to screen readers reads, from the
+// window's frame down.
+enum class AccessibleRole { kStaticText, kNotification, kOther };
+struct AccessibleFacts {
+  bool found = false;  // the frame has the client area among its children
+  AccessibleRole role = AccessibleRole::kOther;
+  std::string name;
+  std::string description;
+  bool visible = false;
+  std::vector<AccessibleFacts> children;
+};
+AccessibleFacts DescribeClientAccessible(HWND hwnd);
+
 // How often SetActiveWindow found a window not made active at once and
 // asked for the user's attention instead, since the process started.
 int AttentionRequests();

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""The accessibility tests' screen reader: a small AT-SPI client.
+
+Run with Debian's /usr/bin/python3 (pyatspi). It watches the applications
+named on its command line and writes, one line each, tab-separated:
+
+  ready                                   its listeners are registered
+  event  TYPE DETAIL1 ROLE NAME DESCRIPTION   an event from a watched program
+  node   DEPTH ROLE NAME                  one object of a tree it was asked for
+  end                                     the tree is complete
+
+A line "tree" on its standard input asks for the watched applications'
+trees; the end of its input ends it. It waits for the accessibility bus
+launcher on the session bus first: asking before it is there would have
+the session bus start another one.
+"""
+
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+PATIENCE_S = 15
+
+EVENTS = (
+    "object:property-change:accessible-name",
+    "object:state-changed:showing",
+    "object:children-changed",
+)
+
+
+def clean(text):
+    return (text or "").replace("\t", " ").replace("\n", " ")
+
+
+def say(*fields):
+    sys.stdout.write("\t".join(str(f) for f in fields) + "\n")
+    sys.stdout.flush()
+
+
+def application_of(obj):
+    try:
+        return obj.get_application().name
+    except Exception:  # gone while being looked at
+        return None
+
+
+def on_event(event, watched):
+    source = event.source
+    if source is None or application_of(source) not in watched:
+        return
+    try:
+        say("event", event.type, event.detail1, source.getRoleName(), clean(source.name),
+            clean(source.description))
+    except Exception:  # gone while being looked at
+        pass
+
+
+def dump(obj, depth):
+    try:
+        say("node", depth, obj.getRoleName(), clean(obj.name))
+        for i in range(obj.childCount):
+            child = obj.getChildAtIndex(i)
+            if child is not None:
+                dump(child, depth + 1)
+    except Exception:  # gone while being looked at
+        pass
+
+
+def dump_trees(watched):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name in watched:
+            dump(app, 0)
+    say("end")
+
+
+def wait_for_launcher():
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    deadline = time.monotonic() + PATIENCE_S
+    while time.monotonic() < deadline:
+        owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                              Gio.DBusCallFlags.NONE, -1, None)
+        if owned.unpack()[0]:
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def main():
+    if not wait_for_launcher():
+        sys.exit("no accessibility bus launcher on the session bus")
+    global pyatspi  # imported only once the launcher is there
+    import pyatspi
+
+    watched = set(sys.argv[1:])
+    listener = lambda event: on_event(event, watched)
+    pyatspi.Registry.registerEventListener(listener, *EVENTS)
+
+    def on_input(channel, condition):
+        line = channel.readline()
+        if not line:
+            pyatspi.Registry.stop()
+            return False
+        if line.strip() == "tree":
+            dump_trees(watched)
+        return True
+
+    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()),
+                      GLib.IO_IN | GLib.IO_HUP, on_input)
+    def announce_ready():
+        say("ready")
+        return False
+
+    GLib.idle_add(announce_ready)
+    pyatspi.Registry.start()
+
+
+if __name__ == "__main__":
+    main()
