@@ -5,7 +5,7 @@
 namespace {
 
 constexpr char kTitle[] = "CPU Temperature ";
-constexpr char kUnit[] = " \xC2\xB0" "F";
+constexpr char kUnit[] = " \u00B0F";
 constexpr char kOutOfRangeWords[] = "CPU Temperature, out of range";
 static_assert(sizeof kOutOfRangeWords <= kReadoutWordsSize);
 static_assert(sizeof kNoReadingWords <= kReadoutWordsSize);

@@ -54,10 +54,11 @@ bool AccessibilityBus::Start(QString* error) {
   // The shell reports the bus and its own number, which the launcher it
   // becomes keeps.
   session_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  session_.start("dbus-run-session",
-                 {"--", "sh", "-c",
-                  QString("echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; exec %1 --launch-immediately")
-                      .arg(kBusLauncher)});
+  session_.start(
+      "dbus-run-session",
+      {"--", "sh", "-c",
+       QString("echo \"$DBUS_SESSION_BUS_ADDRESS\"; echo $$; exec %1 --launch-immediately")
+           .arg(kBusLauncher)});
   QString pid;
   if (!ReadLineOf(session_, &address_) || !ReadLineOf(session_, &pid) || address_.isEmpty()) {
     *error = "dbus-run-session did not report its bus";

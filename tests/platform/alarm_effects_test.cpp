@@ -84,8 +84,10 @@ TEST_F(AlarmEffectsTest, EachAlertIsAnnouncedUnderTheMainWindowsPanel) {
     const char* summary;
     const char* body;
   } steps[] = {
-      {160, "Temperature at Level 1", "The processor is at 160 \u00B0F, at or above Level 1 (150 \u00B0F)."},
-      {210, "Temperature at Level 2", "The processor is at 210 \u00B0F, at or above Level 2 (200 \u00B0F)."},
+      {160, "Temperature at Level 1",
+       "The processor is at 160 \u00B0F, at or above Level 1 (150 \u00B0F)."},
+      {210, "Temperature at Level 2",
+       "The processor is at 210 \u00B0F, at or above Level 2 (200 \u00B0F)."},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.temperature);

@@ -127,7 +127,8 @@ TEST_F(FifoSensor, AWriterThatLeavesTurnsTheReadoutDimAndTheAlarmIsLeftAsItWas) 
   ASSERT_EQ(alerts.size(), 1u) << "the alarm was not announced";
   EXPECT_EQ(alerts[0].role, win16::test::AccessibleRole::kNotification);
   EXPECT_EQ(alerts[0].name, "Temperature at Level 2");
-  EXPECT_EQ(alerts[0].description, "The processor is at 185 \u00B0F, at or above Level 2 (150 \u00B0F).");
+  EXPECT_EQ(alerts[0].description,
+            "The processor is at 185 \u00B0F, at or above Level 2 (150 \u00B0F).");
 
   writer_.Close();
   const Clock::time_point left = Clock::now();

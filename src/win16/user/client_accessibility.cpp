@@ -68,36 +68,43 @@ class AlertInterface : public QAccessibleInterface {
   QString body_;
 };
 
+// The words of a client area that still exists, or null.
+const ClientAccessibility* WordsOf(const QObject* client) {
+  auto it = Clients().find(client);
+  return it == Clients().end() ? nullptr : it->second;
+}
+
 // A client area is one picture the program draws; screen readers read it
 // as static text under the program's words, with the alert beneath it.
 class ClientInterface : public QAccessibleWidget {
  public:
-  ClientInterface(QWidget* client, const ClientAccessibility* words)
-      : QAccessibleWidget(client, QAccessible::StaticText), words_(words) {}
+  explicit ClientInterface(QWidget* client) : QAccessibleWidget(client, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && !words_->name().empty()) {
-      return QString::fromUtf8(words_->name().c_str());
+    const ClientAccessibility* words = WordsOf(object());
+    if (t == QAccessible::Name && words != nullptr && !words->name().empty()) {
+      return QString::fromUtf8(words->name().c_str());
     }
     return QAccessibleWidget::text(t);
   }
   // The client area has no child widgets; the alert is its one child.
-  int childCount() const override { return words_->Alert() != nullptr ? 1 : 0; }
-  QAccessibleInterface* child(int index) const override {
-    return index == 0 ? words_->Alert() : nullptr;
-  }
+  int childCount() const override { return Alert() != nullptr ? 1 : 0; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? Alert() : nullptr; }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    return child != nullptr && child == words_->Alert() ? 0 : -1;
+    return child != nullptr && child == Alert() ? 0 : -1;
   }
 
  private:
-  const ClientAccessibility* words_;  // lives as long as the widget
+  // Looked up each time: the words go before the widget does.
+  QAccessibleInterface* Alert() const {
+    const ClientAccessibility* words = WordsOf(object());
+    return words != nullptr ? words->Alert() : nullptr;
+  }
 };
 
 QAccessibleInterface* ClientFactory(const QString&, QObject* object) {
-  auto it = Clients().find(object);
-  if (it == Clients().end()) return nullptr;
-  return new ClientInterface(static_cast<QWidget*>(object), it->second);
+  if (WordsOf(object) == nullptr) return nullptr;
+  return new ClientInterface(static_cast<QWidget*>(object));
 }
 
 }  // namespace

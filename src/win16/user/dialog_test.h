@@ -28,7 +28,8 @@ struct DialogControlFacts {
   bool tab_stop = false;       // WS_TABSTOP
   bool group = false;          // WS_GROUP
   bool shows_default = false;  // a push button drawn as the default one
-  std::string accessible_name;  // what screen readers call it
+  // What screen readers call it.
+  std::string accessible_name;
 };
 
 struct DialogFacts {

@@ -47,7 +47,8 @@ AccessibleFacts FactsOf(const QAccessibleInterface* iface) {
   facts.description = iface->text(QAccessible::Description).toStdString();
   facts.visible = !iface->state().invisible;
   for (int i = 0; i < iface->childCount(); ++i) {
-    if (const QAccessibleInterface* child = iface->child(i)) facts.children.push_back(FactsOf(child));
+    if (const QAccessibleInterface* child = iface->child(i))
+      facts.children.push_back(FactsOf(child));
   }
   return facts;
 }

@@ -21,7 +21,8 @@ std::vector<std::string> EditNames(Template dialog, const std::vector<int>& ids)
   WhenShown shown([&](const DialogFacts& facts) {
     for (int id : ids) {
       const auto* edit = facts.Control(id);
-      names.push_back(edit != nullptr ? edit->accessible_name : "(no edit " + std::to_string(id) + ")");
+      names.push_back(edit != nullptr ? edit->accessible_name
+                                      : "(no edit " + std::to_string(id) + ")");
     }
     EndDialog(facts.hdlg, IDOK);
   });
