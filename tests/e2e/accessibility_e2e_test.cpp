@@ -55,11 +55,8 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
     environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     MonitorOnDesktopFixture::SetUp();
     if (HasFatalFailure()) return;
-    const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
-    ASSERT_NE(welcome, 0u) << "no welcome notice";
-    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
-    desktop_.Run("xdotool", {"key", "Return"});
-    desktop_.Run("xdotool", {"keyup", "Return"});
+    TypeInto("Welcome to Thermeon! for Windows", {"Return"});
+    ASSERT_TRUE(WaitGone("Welcome to Thermeon! for Windows")) << "the welcome notice stayed";
     ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no main window";
   }
 
@@ -131,18 +128,18 @@ TEST_F(AlarmingMonitorWithScreenReader, AnAlarmIsAnnouncedOnceAsANotification) {
 }
 
 TEST_F(MonitorWithScreenReader, TheLevelsEditsAreNamedByTheirLabels) {
-  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
-  desktop_.Run("xdotool", {"key", "--delay", "60", "alt+o", "c"});
+  TypeInto("Thermeon!", {"alt+o", "c"});
   ASSERT_NE(desktop_.FindWindow("Configure", kWaitMs), 0u) << "Configure did not open";
 
   std::vector<AccessibleNode> tree;
   std::size_t dialog = 0;
   QDeadlineTimer deadline(kWaitMs);
-  do {  // the dialog reaches the tree a moment after its window
+  for (;;) {  // the dialog reaches the tree a moment after its window
     tree = reader_.Tree();
     dialog = Find(tree, "", "Configure");
-  } while (dialog == tree.size() && !deadline.hasExpired() && (QThread::msleep(100), true));
+    if (dialog < tree.size() || deadline.hasExpired()) break;
+    QThread::msleep(100);
+  }
   ASSERT_LT(dialog, tree.size()) << "no window Configure in the monitor's tree";
   for (const char* label : {"Level 2", "Level 1", "Normal"}) {
     SCOPED_TRACE(label);
