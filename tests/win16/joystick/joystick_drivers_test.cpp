@@ -52,8 +52,12 @@ class DriverChoice : public testing::Test {
 TEST_F(DriverChoice, UnsetTakesTheFirstJoystickDeviceBeforeTheCpuSensor) {
   AddCpuSensor();
   joytest::MakeFifo(devices_ / "js1");
+  joytest::StderrCapture stderr_text;
   auto driver = Open("");
   ASSERT_TRUE(driver) << why_;
+  EXPECT_EQ(stderr_text.Text(),
+            "thermeon: reading joystick device " + (devices_ / "js1").string() + "\n")
+      << "the search says what it chose";
   // The FIFO has said nothing yet; the CPU sensor would have a reading.
   EXPECT_EQ(driver->Poll(), std::nullopt);
   joytest::FifoWriter writer(devices_ / "js1");
@@ -97,7 +101,7 @@ TEST_F(DriverChoice, TheCpuSensorOnlyWhenThereIsOne) {
   EXPECT_NE(why_.find("no CPU temperature sensor"), std::string::npos) << why_;
 }
 
-TEST_F(DriverChoice, AnyOtherValueIsADevicePath) {
+TEST_F(DriverChoice, AnyOtherValueIsADevicePathOrATemperatureFile) {
   joytest::MakeFifo(dir_.path() / "sensor.fifo");
   EXPECT_TRUE(Open((dir_.path() / "sensor.fifo").string())) << why_;
 
@@ -105,8 +109,25 @@ TEST_F(DriverChoice, AnyOtherValueIsADevicePath) {
   EXPECT_EQ(Open(missing), nullptr);
   EXPECT_NE(why_.find("cannot open joystick device " + missing), std::string::npos) << why_;
 
-  // A typo of a driver name is no silent fall-back to something else.
+  // A sysfs temperature file is read as the CPU sensor is, whichever the
+  // search would have chosen.
   AddCpuSensor();
+  std::filesystem::path zone = sysfs_.Zone(10, "acpitz", "30000");
+  auto named = Open((zone / "temp").string());
+  ASSERT_TRUE(named) << why_;
+  EXPECT_EQ(named->Poll()->x, win16::ThermistorPositionForCelsius(30));
+
+  std::string gone = (sysfs_.root() / "class/hwmon/hwmon9/temp1_input").string();
+  EXPECT_EQ(Open(gone), nullptr);
+  EXPECT_NE(why_.find("cannot read temperature file " + gone), std::string::npos) << why_;
+
+  std::string plain = (sysfs_.root() / "class/hwmon/hwmon0/name").string();
+  EXPECT_EQ(Open(plain), nullptr);
+  EXPECT_NE(why_.find(plain + " is not a joystick device or a sysfs temperature file"),
+            std::string::npos)
+      << why_;
+
+  // A typo of a driver name is no silent fall-back to something else.
   EXPECT_EQ(Open("Sim"), nullptr);
   EXPECT_NE(why_.find("Sim"), std::string::npos) << why_;
 }

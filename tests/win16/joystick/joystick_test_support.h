@@ -1,5 +1,5 @@
 // Helpers shared by the joystick tests: js_event records, a FIFO writer,
-// a sysfs fixture tree and polling with a deadline.
+// a sysfs fixture tree, polling with a deadline and stderr kept aside.
 #pragma once
 
 #include <errno.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -88,23 +89,57 @@ class FifoWriter {
   int fd_ = -1;
 };
 
+// Keeps what is written to stderr while it lives (the drivers' messages to
+// the user) in a file of its own. Drivers that write must be gone before it.
+class StderrCapture {
+ public:
+  StderrCapture() : file_(std::tmpfile()) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(fileno(file_), STDERR_FILENO);
+  }
+  ~StderrCapture() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    std::fclose(file_);
+  }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  std::string Text() const {
+    std::fflush(stderr);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fileno(file_), buffer, sizeof buffer, at)) > 0; at += n) {
+      text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  std::FILE* file_;
+  int saved_ = -1;
+};
+
 inline void MakeFifo(const std::filesystem::path& path) {
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 }
 
-// A miniature /sys with hwmon chips and thermal zones.
+// A miniature /sys with hwmon chips and thermal zones, laid out as the
+// kernel does it: each class entry a link to its device's folder.
 class SysfsFixture {
  public:
   explicit SysfsFixture(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& root() const { return root_; }
 
-  // hwmon<index> with its name file; returns its folder.
+  // hwmon<index> with its name file; returns its class entry.
   std::filesystem::path Chip(int index, const std::string& name) {
-    std::filesystem::path dir = root_ / "class/hwmon" / ("hwmon" + std::to_string(index));
-    std::filesystem::create_directories(dir);
-    WriteFile(dir / "name", name + "\n");
-    return dir;
+    const std::string number = std::to_string(index);
+    return Entry("class/hwmon/hwmon" + number,
+                 "devices/platform/" + name + "." + number + "/hwmon/hwmon" + number, "name", name);
   }
 
   // temp<n>_label (unless label is empty) and temp<n>_input holding `input`.
@@ -115,12 +150,21 @@ class SysfsFixture {
     WriteFile(chip / (stem + "_input"), input + "\n");
   }
 
+  // thermal_zone<index> of `type` at `temp` millidegrees; returns its class entry.
   std::filesystem::path Zone(int index, const std::string& type, const std::string& temp) {
-    std::filesystem::path dir = root_ / "class/thermal" / ("thermal_zone" + std::to_string(index));
-    std::filesystem::create_directories(dir);
-    WriteFile(dir / "type", type + "\n");
-    WriteFile(dir / "temp", temp + "\n");
-    return dir;
+    const std::string name = "thermal_zone" + std::to_string(index);
+    std::filesystem::path entry =
+        Entry("class/thermal/" + name, "devices/virtual/thermal/" + name, "type", type);
+    WriteFile(entry / "temp", temp + "\n");
+    return entry;
+  }
+
+  // Takes a chip or zone away, as unloading its driver does: the class entry
+  // and the device's folder with everything in it.
+  static void Remove(const std::filesystem::path& entry) {
+    std::filesystem::path device = std::filesystem::canonical(entry);
+    std::filesystem::remove(entry);
+    std::filesystem::remove_all(device);
   }
 
   static void WriteFile(const std::filesystem::path& file, const std::string& text) {
@@ -135,6 +179,15 @@ class SysfsFixture {
   }
 
  private:
+  std::filesystem::path Entry(const std::string& entry, const std::string& device,
+                              const char* name_file, const std::string& name) {
+    std::filesystem::create_directories(root_ / device);
+    std::filesystem::create_directories((root_ / entry).parent_path());
+    std::filesystem::create_directory_symlink(root_ / device, root_ / entry);
+    WriteFile(root_ / entry / name_file, name + "\n");
+    return root_ / entry;
+  }
+
   std::filesystem::path root_;
 };
 

@@ -9,6 +9,7 @@
 #include "win16/mmsystem/joystick/sim/sim_sensor.h"
 #if defined(__linux__)
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_driver.h"
+#include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_input.h"
 #include "win16/mmsystem/joystick/linux_js/linux_js_driver.h"
 #endif
 
@@ -22,7 +23,7 @@ constexpr int kJoystickDevicesToTry = 16;
 using JoystickOpener = std::unique_ptr<JoystickDriver> (*)(const JoystickChoice&, std::string*);
 
 struct JoystickBootstrap {
-  const char* name;  // the THERMEON_JOYSTICK value; null: any other value, a device path
+  const char* name;  // the THERMEON_JOYSTICK value; null: any other value, a path
   bool automatic;    // tried, in table order, when THERMEON_JOYSTICK is empty
   JoystickOpener open;
 };
@@ -34,13 +35,34 @@ std::unique_ptr<JoystickDriver> JoystickOpened(std::unique_ptr<JoystickDriver> d
 }
 
 #if defined(__linux__)
+// A path names a sysfs temperature file by its name (temp<n>_input, temp),
+// a joystick device or FIFO otherwise; a regular file is neither.
+std::unique_ptr<JoystickDriver> JoystickOpenPath(const JoystickChoice& choice, std::string* why) {
+  const std::filesystem::path path = choice.requested;
+  if (CpuSensorIsTemperatureFileName(path)) {
+    return JoystickOpened(CpuSensorCreateForFile(choice.sysfs_root, path), why);
+  }
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) {
+    *why = choice.requested +
+           " is not a joystick device or a sysfs temperature file (an hwmon temp<n>_input or a "
+           "thermal zone's temp)";
+    return nullptr;
+  }
+  return JoystickOpened(LinuxJsCreate(choice.requested), why);
+}
+
 std::unique_ptr<JoystickDriver> JoystickOpenDevice(const JoystickChoice& choice, std::string* why) {
-  if (!choice.requested.empty()) return JoystickOpened(LinuxJsCreate(choice.requested), why);
+  if (!choice.requested.empty()) return JoystickOpenPath(choice, why);
   for (int i = 0; i < kJoystickDevicesToTry; ++i) {
     std::filesystem::path path = choice.device_dir / ("js" + std::to_string(i));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
-    if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) return driver;
+    if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) {
+      // The search chose it: say which, as a stick may be no thermistor.
+      std::fprintf(stderr, "thermeon: reading joystick device %s\n", path.c_str());
+      return driver;
+    }
     // A device that is there but will not open (permissions, most often)
     // is worth a word before the search moves on to something else.
     std::fprintf(stderr, "thermeon: %s; trying the next sensor\n", why->c_str());
@@ -86,7 +108,7 @@ std::unique_ptr<JoystickDriver> JoystickOpenFirstAvailable(const JoystickChoice&
   }
   *why = "no joystick device in " + choice.device_dir.string() +
          " and no CPU temperature sensor under " + choice.sysfs_root.string() +
-         "; set THERMEON_JOYSTICK to a device path, cpu or sim";
+         "; set THERMEON_JOYSTICK to a device path, a sysfs temperature file, cpu or sim";
   return nullptr;
 }
 

@@ -12,12 +12,14 @@ namespace win16 {
 
 struct JoystickChoice {
   // THERMEON_JOYSTICK: "cpu", "sim", "scripted" (tests), "none", or else a
-  // device path (a FIFO speaking the joystick protocol works too). Empty:
-  // the first joystick device, else the CPU sensor.
+  // path: a sysfs temperature file (an hwmon temp<n>_input, a thermal zone's
+  // temp) or a joystick device (a FIFO speaking its protocol works too).
+  // Empty: the first joystick device, else the CPU sensor.
   std::string requested;
   // Where an empty request looks for js0, js1, ...
   std::filesystem::path device_dir = "/dev/input";
-  // Where the CPU sensor looks for hwmon and thermal zones; THERMEON_SYSFS_ROOT.
+  // Where the CPU sensor looks for hwmon and thermal zones, and where a named
+  // temperature file is looked for again once it has gone; THERMEON_SYSFS_ROOT.
   std::filesystem::path sysfs_root = "/sys";
 };
 

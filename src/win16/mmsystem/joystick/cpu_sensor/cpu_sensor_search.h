@@ -1,25 +1,43 @@
-// Finds the machine's CPU temperature input in sysfs: the chip by its `name`
-// file and the input by its label (hwmon numbers change between boots), then
-// a CPU thermal zone by its `type`. Reads; never writes or waits.
+// Finds the machine's processor temperature in sysfs: hwmon chips by their
+// `name` and inputs by their labels, thermal zones by their `type`, never by
+// number (numbers change between boots). Reads; never writes or waits.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_input.h"
 
 namespace win16 {
 
-struct CpuSensorInput {
-  std::filesystem::path file;  // holds the temperature in millidegrees Celsius
-  std::string description;     // for messages, such as "k10temp Tctl"
+// What a choice measures, best first.
+enum class CpuSensorKind {
+  kProcessorChip,  // a processor's own hwmon driver: coretemp, k10temp, ...
+  kProcessorZone,  // a thermal zone of the processor or the SoC, or its hwmon
+  kBoard,          // the ACPI zone, which mostly follows the mainboard
 };
 
-// The best input under `sysfs_root` (normally /sys) whose value reads as a
-// temperature right now, or nullopt when there is none.
-std::optional<CpuSensorInput> CpuSensorFind(const std::filesystem::path& sysfs_root);
+// The sensor to read: the hottest of its inputs counts, at every reading,
+// so the package or core running hottest is the one shown.
+struct CpuSensorChoice {
+  CpuSensorKind kind = CpuSensorKind::kProcessorChip;
+  std::vector<CpuSensorInput> inputs;  // in number order
 
-// Degrees Celsius held in a sysfs temperature file, or nullopt when it
-// cannot be read or does not hold a whole number of millidegrees.
-std::optional<double> CpuSensorReadCelsius(const std::filesystem::path& file);
+  bool operator==(const CpuSensorChoice&) const = default;
+};
+
+// The best sensor under `sysfs_root` (normally /sys) whose inputs read as
+// temperatures right now, or nullopt when there is none.
+std::optional<CpuSensorChoice> CpuSensorFind(const std::filesystem::path& sysfs_root);
+
+// The hottest reading of the choice's inputs, or nullopt when any of them
+// fails: a package whose sensor went may be the hot one.
+std::optional<double> CpuSensorReadHottest(const CpuSensorChoice& choice);
+
+// Which inputs the choice reads and where, in one line for the user:
+// "coretemp Package id 0 (/sys/class/hwmon/hwmon3/temp1_input)".
+std::string CpuSensorWhere(const CpuSensorChoice& choice);
 
 }  // namespace win16
