@@ -85,6 +85,61 @@ TEST_F(LinuxJsFifo, GoesQuietWhileTheWriterIsAwayAndReadsItWhenItReturns) {
   EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return p.has_value(); }), 30768));
 }
 
+// Unplugged, the device's node goes; plugged in again, a new one comes.
+TEST_F(LinuxJsFifo, ADeviceUnpluggedAndPluggedInAgainIsReadAgain) {
+  writer_.Write(Axis(0, 2000));
+  ASSERT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return p.has_value(); }), 34768));
+
+  writer_.Close();
+  std::filesystem::remove(path_);
+  EXPECT_EQ(PollUntil(*driver_, [](auto& p) { return !p.has_value(); }), std::nullopt);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(driver_->Poll(), std::nullopt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+
+  joytest::MakeFifo(path_);
+  ASSERT_NO_FATAL_FAILURE(Reconnect());
+  writer_.Write(Axis(0, -2000));
+  EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return p.has_value(); }), 30768));
+}
+
+// The first writer leaves after part of a record while a second is
+// connected, so the FIFO never ends: every count of bytes left behind, the
+// reader polling between the two writers or not, the second writer sending
+// its events all at once or one a poll. (The fixture's own writer stays
+// connected and silent throughout.)
+TEST_F(LinuxJsFifo, FindsItsStepAgainWhenAWriterLeavesMidRecord) {
+  for (size_t left = 1; left < joytest::kRecordBytes; ++left) {
+    for (bool polled_between : {false, true}) {
+      for (bool one_a_poll : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << left << " bytes left" << (polled_between ? ", polled" : "")
+                     << (one_a_poll ? ", one a poll" : ""));
+        FifoWriter first(path_);
+        FifoWriter second(path_);
+        ASSERT_TRUE(first.TryOpen());
+        ASSERT_TRUE(second.TryOpen());
+        std::vector<uint8_t> torn = Axis(0, 4321);
+        first.Write(Join({Axis(0, 9000), {torn.begin(), torn.begin() + left}}));
+        if (polled_between) {
+          ASSERT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 41768); }), 41768));
+        }
+        first.Close();
+        uint32_t ms = 0x0123A000;
+        for (int16_t x : {-800, -736, 512, 600, 300}) {
+          second.Write(joytest::Event(x, JS_EVENT_AXIS, 0, ms += 250));
+          if (one_a_poll) driver_->Poll();
+        }
+        EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 33068); }), 33068));
+        // In step from then on.
+        second.Write(joytest::Event(-4000, JS_EVENT_AXIS, 0, ms += 250));
+        EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 28768); }), 28768));
+      }
+    }
+  }
+}
+
 TEST_F(LinuxJsFifo, ReportsWhatAWriterSentJustBeforeLeavingOnce) {
   writer_.Write(Axis(0, 300));
   writer_.Close();

@@ -62,7 +62,12 @@ int LinuxJsOpenDevice(const std::string& path, std::string* why) {
   return -1;
 }
 
-enum class LinuxJsDrained { kOpen, kEndOfFile, kError };
+enum class LinuxJsDrained {
+  kCaughtUp,   // everything sent so far was read
+  kMore,       // this poll's share was read; more waits
+  kEndOfFile,  // no writer on the FIFO
+  kError,      // gone (unplugged)
+};
 
 class LinuxJsDriver final : public JoystickDriver {
  public:
@@ -82,8 +87,11 @@ class LinuxJsDriver final : public JoystickDriver {
     }
     bool read_any = false;
     LinuxJsDrained drained = Drain(&read_any);
+    // A writer stops at the end of a write; the reader takes that as a
+    // record boundary, which keeps it in step with a stream a writer tore.
+    if (drained != LinuxJsDrained::kMore) reader_.CaughtUp();
     std::optional<JoyPosition> position = reader_.Position();
-    if (drained == LinuxJsDrained::kOpen) return position;
+    if (drained == LinuxJsDrained::kCaughtUp || drained == LinuxJsDrained::kMore) return position;
     reader_.Reset();
     if (drained == LinuxJsDrained::kEndOfFile) {
       RenewFifo();
@@ -147,11 +155,11 @@ class LinuxJsDriver final : public JoystickDriver {
         return LinuxJsDrained::kEndOfFile;  // no writer on the FIFO
       } else if (errno != EINTR) {
         // EAGAIN: all read. Anything else (ENODEV: unplugged) means gone.
-        return errno == EAGAIN || errno == EWOULDBLOCK ? LinuxJsDrained::kOpen
+        return errno == EAGAIN || errno == EWOULDBLOCK ? LinuxJsDrained::kCaughtUp
                                                        : LinuxJsDrained::kError;
       }
     }
-    return LinuxJsDrained::kOpen;
+    return LinuxJsDrained::kMore;
   }
 
   void Close() {
