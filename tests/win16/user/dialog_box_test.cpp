@@ -24,6 +24,7 @@
 #include "win16/user/user_test.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
+#include "x_server_reports.h"
 
 namespace {
 
@@ -415,6 +416,38 @@ TEST(DialogBoxTest, ADesktopCloseRequestCountsAsEscapeAndOnANoticeAsItsOk) {
     EXPECT_EQ(closed, c.closed) << c.dialog;
   }
   EXPECT_FALSE(win16::test::CloseDialogFromDesktop(nullptr));
+}
+
+// Another X client destroyed the dialog's window: the dialog is told
+// Cancel; one that takes no Cancel ends all the same, with 0, and either
+// way the owner takes input again.
+TEST(DialogBoxTest, ADialogDestroyedByAnotherClientEndsAsIfCancelled) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  const struct {
+    const char* name;
+    bool takes_cancel;
+    int result;
+  } kCases[] = {{"a dialog with Cancel", true, IDCANCEL}, {"a notice", false, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Recorder recorder;
+    if (!c.takes_cancel) {
+      recorder.behaviour = [](HWND, UINT msg, WPARAM, LPARAM) -> BOOL {
+        return msg == WM_INITDIALOG;
+      };
+    }
+    bool owner_held = false;
+    WhenShown shown([&](const DialogFacts& facts) {
+      owner_held = !win16::test::IsEnabledForInput(main);
+      ReportDestroyed(win16::test::DialogWindow(facts.hdlg));
+    });
+    EXPECT_EQ(RunDialog(125, main), c.result);
+    EXPECT_TRUE(owner_held);
+    EXPECT_EQ(recorder.Commands(), (std::vector<std::pair<WPARAM, WORD>>{{IDCANCEL, BN_CLICKED}}));
+    EXPECT_TRUE(win16::test::OpenDialogs().empty());
+    EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  }
 }
 
 TEST(DialogBoxTest, ANoticeOwnedByAWindowNotYetShownStillOpens) {
