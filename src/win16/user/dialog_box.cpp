@@ -129,14 +129,16 @@ bool Build(Dialog& dialog) {
   return true;
 }
 
-// Another program destroyed the dialog's window: the dialog is told Cancel,
-// as for Escape, and a notice that takes no Cancel ends all the same,
-// unanswered, so its loop never waits for a window that is gone.
+// Another program destroyed the dialog's window: the dialog gets what a
+// close request from the desktop gets (Cancel, and OK on a notice), and one
+// that takes neither ends all the same, unanswered, so its loop never waits
+// for a window that is gone.
 void EndVanished(HWND hdlg) {
   Dialog* dialog = LiveDialog(hdlg);
   if (dialog == nullptr || dialog->ended) return;
-  NotifyCommand(*dialog, IDCANCEL, BN_CLICKED);
-  if (dialog->ended) return;
+  dialog->widget->close();
+  dialog = LiveDialog(hdlg);
+  if (dialog == nullptr || dialog->ended) return;
   dialog->result = 0;
   dialog->ended = true;
 }
