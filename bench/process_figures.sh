@@ -55,7 +55,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 start_private_desktop 1024x768
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+export XDG_RUNTIME_DIR="$work" THERMEON_LOCK_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$HOME"
 if [ "$mode" = alarm ]; then
   mkdir -p "$XDG_CONFIG_HOME/thermeon"

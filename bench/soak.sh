@@ -32,7 +32,7 @@ for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
 done
 start_private_desktop 800x600
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config"
+export XDG_RUNTIME_DIR="$work" THERMEON_LOCK_DIR="$work" XDG_CONFIG_HOME="$work/config"
 # Level 1 at 150 °F and Level 2 at 200 °F, beeps rather than cues.
 mkdir -p "$work/config/thermeon"
 printf '[Temperature]\nLevel 1=150\nLevel 2=200\nNormal=100\n[Settings]\nWave=0\n' \

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The package on a fresh Debian 12 root: debootstrap a minimal bookworm,
+# The package on a fresh Debian 12 root: lintian first, with no error,
+# warning or hardening gap allowed; then debootstrap a minimal bookworm,
 # install the package there with apt (which brings its dependencies), start
 # the monitor from its launcher on a private Xvfb screen, check that it
 # comes up and finds its help, then remove the package and check that
@@ -12,13 +13,22 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 [ "$(id -u)" -eq 0 ] || { echo "check_package: run as root (debootstrap, chroot)" >&2; exit 2; }
 
-for tool in debootstrap; do
+for tool in debootstrap lintian; do
   command -v "$tool" >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$tool"
 done
 
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/thermeon_*_amd64.deb | head -1)
+
+# Any error or warning, and any gap in the hardening even among the notes,
+# fails the check before anything is installed.
+echo "check_package: lintian on $(basename "$deb")"
+verdict=$(lintian -I --no-tag-display-limit "$deb" 2>&1) || true
+if printf '%s\n' "$verdict" | grep -E '^[EW]: | hardening-' >&2; then
+  echo "check_package: lintian found the faults above" >&2
+  exit 1
+fi
 
 root=$(mktemp -d /var/tmp/thermeon-debian12.XXXXXX)
 cleanup() {

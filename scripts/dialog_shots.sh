@@ -29,7 +29,7 @@ Xvfb -displayfd 3 -screen 0 $((800 * scale))x$((600 * scale))x24 -nolisten tcp 3
 pids="$pids $!"
 while [ ! -s "$work/display" ]; do sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale"
-export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" THERMEON_SOUND=null
+export XDG_RUNTIME_DIR="$work" THERMEON_LOCK_DIR="$work" XDG_CONFIG_HOME="$work/config" THERMEON_SOUND=null
 openbox --sm-disable 2>/dev/null &
 pids="$pids $!"
 sleep 1

@@ -40,6 +40,7 @@ chmod 700 "$work/runtime"
 printf '[Temperature]\nNormal=95\nLevel 1=130\nLevel 2=150\n' > "$work/config/thermeon/alarm.ini"
 THERMEON_JOYSTICK="$work/js0" THERMEON_SOUND=null \
   XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work" \
+  THERMEON_LOCK_DIR="$work/runtime" \
   "$monitor" &
 pids="$! $pids"
 

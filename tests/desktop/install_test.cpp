@@ -145,8 +145,9 @@ TEST_F(InstalledTree, TheManualPageCoversTheEnvironmentFilesAndSensorOrder) {
   EXPECT_EQ(text.output.indexOf("warning:"), -1)
       << text.output.toStdString();  // groff says "<file>:<line>: warning: ..."
   for (const char* needed :
-       {"THERMEON_JOYSTICK", "THERMEON_SOUND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "alarm.ini",
-        "k10temp", "coretemp", "zenpower", "cpu_thermal", "/dev/input/js0", "WAYLAND_DISPLAY"}) {
+       {"THERMEON_JOYSTICK", "THERMEON_SOUND", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
+        "THERMEON_LOCK_DIR", "alarm.ini", "k10temp", "coretemp", "zenpower", "cpu_thermal",
+        "/dev/input/js0", "WAYLAND_DISPLAY"}) {
     SCOPED_TRACE(needed);
     EXPECT_NE(text.output.indexOf(needed), -1);
   }

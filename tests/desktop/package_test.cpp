@@ -193,13 +193,59 @@ TEST_F(DebianPackage, SaysItIsFreeSoftwareUnderTheGpl) {
             std::string::npos);
 }
 
-TEST_F(DebianPackage, LintianFindsNoError) {
+// No error or warning, and, among its notes too, no gap in the hardening.
+TEST_F(DebianPackage, LintianFindsNoErrorAndNoHardeningGap) {
   if (!ToolAvailable("lintian")) GTEST_SKIP() << "lintian is not installed";
-  const ToolResult lintian = RunTool("lintian", {"--no-tag-display-limit", deb_}, 240000);
+  const ToolResult lintian = RunTool("lintian", {"-I", "--no-tag-display-limit", deb_}, 240000);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
-  EXPECT_FALSE(QString::fromUtf8(lintian.output)
-                   .contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
+  const QString verdict = QString::fromUtf8(lintian.output);
+  EXPECT_FALSE(verdict.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
       << lintian.output.toStdString();
+  EXPECT_FALSE(verdict.contains(" hardening-")) << lintian.output.toStdString();
+}
+
+// What lintian does not look at as well: every source was compiled with
+// fortified functions (the one override shipped leans on that), every
+// binary has a stack protector and read-only relocations bound at start,
+// and the programs are position-independent.
+TEST_F(DebianPackage, EveryBinaryIsHardened) {
+  std::ifstream commands(THERMEON_BINARY_DIR "/compile_commands.json");
+  ASSERT_TRUE(commands.is_open()) << "the build keeps no compile commands";
+  int compiled = 0;
+  for (std::string line; std::getline(commands, line);) {
+    if (line.find("\"command\":") == std::string::npos) continue;
+    ++compiled;
+    EXPECT_NE(line.find("-D_FORTIFY_SOURCE="), std::string::npos) << "not fortified: " << line;
+  }
+  EXPECT_GT(compiled, 0);
+
+  TempDir tree;
+  ASSERT_EQ(
+      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  const struct {
+    const char* file;
+    bool program;
+  } kBinaries[] = {{"thermeon", true},
+                   {"thermeon-help", true},
+                   {"thermeon-sound-pulse.so", false},
+                   {"thermeon-sound-alsa.so", false}};
+  for (const auto& b : kBinaries) {
+    SCOPED_TRACE(b.file);
+    const QString path =
+        QString::fromStdString((tree.path() / "usr/lib/thermeon" / b.file).string());
+    const QString dynamic = QString::fromUtf8(RunTool("readelf", {"-d", "-W", path}).output);
+    const QString segments = QString::fromUtf8(RunTool("readelf", {"-l", "-W", path}).output);
+    const QString symbols =
+        QString::fromUtf8(RunTool("readelf", {"--dyn-syms", "-W", path}).output);
+    EXPECT_TRUE(symbols.contains(" __stack_chk_fail")) << "no stack protector";
+    EXPECT_TRUE(segments.contains("GNU_RELRO")) << "no read-only relocations";
+    EXPECT_TRUE(dynamic.contains(QRegularExpression(R"(\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW)")))
+        << "relocations not bound at start: " << dynamic.toStdString();
+    if (b.program) {
+      EXPECT_TRUE(dynamic.contains(QRegularExpression(R"(\(FLAGS_1\).* PIE)")))
+          << "not position-independent";
+    }
+  }
 }
 
 // dpkg's own install into a scratch root (the libraries come from this

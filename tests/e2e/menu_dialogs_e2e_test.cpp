@@ -66,6 +66,14 @@ class MenuAndDialogsOnDesktop : public MonitorOnDesktopFixture {
     return {};
   }
 
+  // Has another X client destroy the window titled `title`, as
+  // `xdotool windowclose` does, without asking the program.
+  void DestroyFromOutside(const QString& title) {
+    const unsigned long window = desktop_.FindWindow(title, kWaitMs);
+    ASSERT_NE(window, 0u) << "no window titled " << title.toStdString();
+    desktop_.Run("xdotool", {"windowclose", QString::number(window)});
+  }
+
   std::vector<std::string> Sounds() const {
     std::vector<std::string> lines;
     std::ifstream in(sound_log_);
@@ -144,6 +152,64 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "File > Exit did not end the monitor";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+// Windows destroyed behind the program's back by another X client: a
+// dialog ends as if cancelled and the panel takes commands again; the
+// welcome notice lets the monitor come up; the main window, even under an
+// open dialog, ends the monitor as its Close would, and frees the way for
+// the next copy.
+TEST_F(MenuAndDialogsOnDesktop, ADestroyedDialogEndsAsIfCancelled) {
+  WriteSettings("[Settings]\nWave=1\n");
+  TypeInto(kWelcomeCaption, {"Return"});
+  ASSERT_TRUE(WaitGone(kWelcomeCaption));
+  TypeInto("Thermeon!", {"alt+o", "c"});
+  ASSERT_NE(desktop_.FindWindow("Configure", kWaitMs), 0u);
+  DestroyFromOutside("Configure");
+  ASSERT_TRUE(WaitGone("Configure"));
+
+  // Cancel's click, then the command's writing of the levels it kept.
+  QDeadlineTimer click(kWaitMs);
+  while (Sounds().empty() && !click.hasExpired()) QThread::msleep(100);
+  ASSERT_EQ(Sounds().size(), 1u) << "the dialog was not cancelled through its procedure";
+  EXPECT_NE(Sounds()[0].find(" bytes=85 "), std::string::npos) << "not the click: " << Sounds()[0];
+  EXPECT_EQ(WaitForSetting("Temperature", "Level 2", "999"), "999");
+
+  // The panel is no longer held by a dialog that is gone.
+  TypeInto("Thermeon!", {"alt+o", "c"});
+  EXPECT_NE(desktop_.FindWindow("Configure", kWaitMs), 0u) << "the menu takes no command";
+  TypeInto("Configure", {"Escape"});
+  ASSERT_TRUE(WaitGone("Configure"));
+  Feed(500);
+  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value());
+}
+
+TEST_F(MenuAndDialogsOnDesktop, ADestroyedWelcomeNoticeLetsTheMonitorComeUp) {
+  DestroyFromOutside(kWelcomeCaption);
+  ASSERT_TRUE(WaitGone(kWelcomeCaption));
+  ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no main window after the notice";
+  Feed(500);
+  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value());
+}
+
+TEST_F(MenuAndDialogsOnDesktop, ADestroyedMainWindowEndsTheMonitorAndTheNextCopyStarts) {
+  TypeInto(kWelcomeCaption, {"Return"});
+  ASSERT_TRUE(WaitGone(kWelcomeCaption));
+  TypeInto("Thermeon!", {"alt+h", "a"});
+  ASSERT_NE(desktop_.FindWindow("About Thermeon! ", kWaitMs), 0u);
+  DestroyFromOutside("Thermeon!");
+  ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor ran on without its window";
+  EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(monitor_.exitCode(), 0);
+
+  QProcess next;
+  next.setProcessEnvironment(monitor_.processEnvironment());
+  next.setProcessChannelMode(QProcess::ForwardedChannels);
+  next.start(THERMEON_EXECUTABLE, {});
+  ASSERT_TRUE(next.waitForStarted(kWaitMs));
+  EXPECT_NE(desktop_.FindWindow(kWelcomeCaption, kWaitMs), 0u) << "the next copy did not come up";
+  next.kill();
+  next.waitForFinished(kWaitMs);
 }
 
 }  // namespace

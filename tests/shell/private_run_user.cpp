@@ -38,17 +38,19 @@ bool EnterMountNamespace() {
 
 std::string SessionFolder() { return "/run/user/" + std::to_string(getuid()); }
 
-std::optional<std::string> WithPrivateRunUser(bool with_session_folder,
+std::optional<std::string> WithPrivateRunUser(PrivateFolders folders,
                                               const std::function<std::string()>& body) {
+  if (folders.tmp && std::string(THERMEON_EXECUTABLE).rfind("/tmp/", 0) == 0) return std::nullopt;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child < 0) return "fork failed";
   if (child == 0) {
     if (!EnterMountNamespace() || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", "/run/user", "tmpfs", 0, "mode=0755") != 0) {
+        mount("tmpfs", "/run/user", "tmpfs", 0, "mode=0755") != 0 ||
+        (folders.tmp && mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)) {
       _exit(kNoNamespace);
     }
-    if (with_session_folder && mkdir(SessionFolder().c_str(), 0700) != 0) _exit(kNoNamespace);
+    if (folders.session_folder && mkdir(SessionFolder().c_str(), 0700) != 0) _exit(kNoNamespace);
     const std::string verdict = body();
     if (!verdict.empty()) std::fprintf(stderr, "%s\n", verdict.c_str());
     std::fflush(nullptr);

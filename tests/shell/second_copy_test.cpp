@@ -1,7 +1,8 @@
 // Two real copies of the program for one user, however the second is
-// started: it ends at once with exit code 0 and leaves the first running; a
+// started and whatever its environment: it ends at once with exit code 0
+// and leaves the first running, even once the lock's file is deleted; a
 // copy that dies frees the way. A place where the lock cannot be kept is
-// reported and passed over, and both copies still meet at the next one.
+// reported and passed over, and both copies still meet at the other one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,33 +23,31 @@ namespace fs = std::filesystem;
 
 constexpr int kWaitMs = 15000;
 
-// One user's folders for a test: a runtime folder of its own and a shared
-// temp folder, as /tmp is.
+// One user's folders for a test: a runtime folder of its own, and the
+// folder every copy locks whatever its environment, named to the copies as
+// THERMEON_LOCK_DIR (made by the first copy).
 struct Home {
   Home() {
     fs::create_directory(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    fs::create_directory(tmp);
-    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
   }
   // A copy with its own joystick FIFO and error file, `name` telling them
-  // apart; its lock may go in `runtime` (XDG_RUNTIME_DIR) or `tmp` (TMPDIR).
+  // apart.
   MonitorOptions Copy(const std::string& name) const {
     MonitorOptions options;
     const std::string fifo = (dir.path() / (name + ".js")).string();
     mkfifo(fifo.c_str(), 0600);
     options.env["THERMEON_JOYSTICK"] = fifo;
     options.env["XDG_RUNTIME_DIR"] = runtime.string();
-    options.env["TMPDIR"] = tmp.string();
+    options.env["THERMEON_LOCK_DIR"] = own.string();
     options.env["XDG_CONFIG_HOME"] = (dir.path() / "config").string();
     options.stderr_path = (dir.path() / (name + ".err")).string();
     return options;
   }
-  fs::path TempFolder() const { return tmp / ("thermeon-" + std::to_string(getuid())); }
 
   TempDir dir;
   fs::path runtime = dir.path() / "run";
-  fs::path tmp = dir.path() / "tmp";
+  fs::path own = dir.path() / "own";
 };
 
 std::string Said(const MonitorOptions& copy) { return ReadWholeFile(copy.stderr_path); }
@@ -77,14 +76,17 @@ std::string SecondLeavesFirstRunning(const MonitorOptions& first, const MonitorO
   return verdict;
 }
 
-// Runs `body` with a private /run/user, or skips the test where the system
-// allows none.
-#define RUN_WITH_PRIVATE_RUN_USER(with_session_folder, body)                       \
+// Runs `body` with a private /run/user (and /tmp, when asked), or skips the
+// test where the system allows none.
+#define RUN_WITH_PRIVATE_RUN_USER(folders, body)                                   \
   do {                                                                             \
-    const auto verdict = WithPrivateRunUser(with_session_folder, body);            \
+    const auto verdict = WithPrivateRunUser(folders, body);                        \
     if (!verdict) GTEST_SKIP() << "no private mount namespace for /run/user here"; \
     EXPECT_EQ(*verdict, "");                                                       \
   } while (0)
+
+constexpr PrivateFolders kNoSessionFolder{};
+constexpr PrivateFolders kSessionFolder{.session_folder = true};
 
 TEST(OneCopyPerUser, SecondCopyExitsQuietlyAndADeadCopyFreesTheWay) {
   Home home;
@@ -123,7 +125,7 @@ TEST(OneCopyPerUser, ALauncherOfAnotherNameFindsTheSameLock) {
 
 TEST(OneCopyPerUser, ACopyWithoutXdgRuntimeDirFindsTheSessionsCopy) {
   Home home;
-  RUN_WITH_PRIVATE_RUN_USER(true, [&]() -> std::string {
+  RUN_WITH_PRIVATE_RUN_USER(kSessionFolder, [&]() -> std::string {
     MonitorOptions session = home.Copy("session");
     session.env["XDG_RUNTIME_DIR"] = SessionFolder();
     MonitorOptions bare = home.Copy("bare");
@@ -136,23 +138,88 @@ TEST(OneCopyPerUser, ACopyWithoutXdgRuntimeDirFindsTheSessionsCopy) {
   });
 }
 
-TEST(OneCopyPerUser, WithoutASessionFolderCopiesMeetInAPrivateTempFolder) {
+// However their runtime folders differ, set, unset with no session folder,
+// or elsewhere, two copies meet in the folder of the user's own.
+TEST(OneCopyPerUser, CopiesMeetWhateverTheirRuntimeFolder) {
+  const struct {
+    const char* name;
+    bool first_has_runtime;
+    bool second_has_runtime;
+  } kCases[] = {
+      {"set, then unset", true, false},
+      {"unset, then set", false, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    RUN_WITH_PRIVATE_RUN_USER(kNoSessionFolder, [&]() -> std::string {
+      MonitorOptions first = home.Copy("first");
+      MonitorOptions second = home.Copy("second");
+      if (!c.first_has_runtime) first.env["XDG_RUNTIME_DIR"] = std::nullopt;
+      if (!c.second_has_runtime) second.env["XDG_RUNTIME_DIR"] = std::nullopt;
+      return SecondLeavesFirstRunning(first, second);
+    });
+  }
   Home home;
-  RUN_WITH_PRIVATE_RUN_USER(false, [&]() -> std::string {
+  MonitorOptions elsewhere = home.Copy("elsewhere");
+  const fs::path other = home.dir.path() / "other-run";
+  fs::create_directory(other);
+  fs::permissions(other, fs::perms::owner_all);
+  elsewhere.env["XDG_RUNTIME_DIR"] = other.string();
+  EXPECT_EQ(SecondLeavesFirstRunning(home.Copy("first"), elsewhere), "");
+}
+
+// Unless told otherwise, the folder is /tmp/thermeon-<uid> for every copy,
+// whatever TMPDIR says; private, and made by the first copy.
+TEST(OneCopyPerUser, TheOwnFolderIsInTmpWhateverTheEnvironment) {
+  RUN_WITH_PRIVATE_RUN_USER(PrivateFolders{.tmp = true}, [&]() -> std::string {
+    Home home;
     MonitorOptions first = home.Copy("first");
-    first.env["XDG_RUNTIME_DIR"] = std::nullopt;
     MonitorOptions second = home.Copy("second");
+    for (MonitorOptions* copy : {&first, &second}) copy->env["THERMEON_LOCK_DIR"] = std::nullopt;
+    first.env["TMPDIR"] = home.dir.path().string();
+    second.env["TMPDIR"] = std::nullopt;
     second.env["XDG_RUNTIME_DIR"] = std::nullopt;
-    std::string verdict = SecondLeavesFirstRunning(first, second);
+    const std::string verdict = SecondLeavesFirstRunning(first, second);
     if (!verdict.empty()) return verdict;
+    const fs::path own = "/tmp/thermeon-" + std::to_string(getuid());
     struct stat st {};
-    if (lstat(home.TempFolder().c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      return "no private folder in the temp folder";
-    }
+    if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + own.string();
     if ((st.st_mode & 0777) != 0700 || st.st_uid != getuid()) return "the folder is not private";
-    if (Said(first).find("cannot keep") != std::string::npos) return "reported: " + Said(first);
+    if (!Said(first).empty()) return "the first copy complained: " + Said(first);
     return "";
   });
+}
+
+// The lock's file removed from the runtime folder, or the whole own folder
+// removed, while the first copy runs: the other place still keeps a second
+// one out.
+TEST(OneCopyPerUser, RemovingALockPlaceWhileTheFirstRunsLetsNoSecondIn) {
+  const struct {
+    const char* name;
+    void (*remove)(const Home&);
+  } kCases[] = {
+      {"the lock file", [](const Home& h) { fs::remove(h.runtime / "thermeon.lock"); }},
+      {"the own folder", [](const Home& h) { fs::remove_all(h.own); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    const MonitorOptions first = home.Copy("first");
+    MonitorProcess one;
+    ASSERT_TRUE(one.Start(first));
+    const int writer = OpenJoystickFifoWhenRead(*first.env.at("THERMEON_JOYSTICK"), kWaitMs);
+    ASSERT_GE(writer, 0) << Said(first);
+    ASSERT_TRUE(fs::exists(home.runtime / "thermeon.lock"));
+    ASSERT_TRUE(fs::is_directory(home.own));
+    c.remove(home);
+    MonitorProcess two;
+    ASSERT_TRUE(two.Start(home.Copy("second")));
+    const auto ended = two.WaitForExit(kWaitMs);
+    EXPECT_TRUE(ended && ended->exited && ended->code == 0) << "a second copy runs";
+    EXPECT_TRUE(one.Running());
+    close(writer);
+  }
 }
 
 TEST(OneCopyPerUser, ALockPathThatCannotServeIsReportedAndPassedOver) {
@@ -178,18 +245,13 @@ TEST(OneCopyPerUser, ALockPathThatCannotServeIsReportedAndPassedOver) {
     SCOPED_TRACE(c.name);
     Home home;
     c.spoil(home);
-    RUN_WITH_PRIVATE_RUN_USER(true, [&]() -> std::string {
-      MonitorOptions first = home.Copy("first");
-      MonitorOptions second = home.Copy("second");
-      first.obey_file_modes = second.obey_file_modes = c.obey_file_modes;
-      std::string verdict = SecondLeavesFirstRunning(first, second);
-      if (!verdict.empty()) return verdict;
-      const std::string complaint = "cannot keep the one-copy lock in " + home.runtime.string();
-      if (Said(first).find(complaint) == std::string::npos) return "not reported: " + Said(first);
-      if (fs::exists(home.dir.path() / "elsewhere")) return "the symlink was followed";
-      if (!fs::is_regular_file(SessionFolder() + "/thermeon.lock")) return "not met further on";
-      return "";
-    });
+    MonitorOptions first = home.Copy("first");
+    MonitorOptions second = home.Copy("second");
+    first.obey_file_modes = second.obey_file_modes = c.obey_file_modes;
+    EXPECT_EQ(SecondLeavesFirstRunning(first, second), "");
+    const std::string complaint = "cannot keep the one-copy lock in " + home.runtime.string();
+    EXPECT_NE(Said(first).find(complaint), std::string::npos) << "not reported: " << Said(first);
+    EXPECT_FALSE(fs::exists(home.dir.path() / "elsewhere")) << "the symlink was followed";
   }
 }
 
@@ -197,19 +259,16 @@ TEST(OneCopyPerUser, AReadOnlyFolderServesWhenTheLockFileIsThere) {
   Home home;
   { std::ofstream(home.runtime / "thermeon.lock"); }
   fs::permissions(home.runtime, fs::perms::owner_read | fs::perms::owner_exec);
-  RUN_WITH_PRIVATE_RUN_USER(false, [&]() -> std::string {
-    MonitorOptions first = home.Copy("first");
-    MonitorOptions second = home.Copy("second");
-    first.obey_file_modes = second.obey_file_modes = true;
-    std::string verdict = SecondLeavesFirstRunning(first, second);
-    if (verdict.empty() && Said(first).find("cannot keep") != std::string::npos) {
-      verdict = "complained: " + Said(first);
-    }
-    return verdict;
-  });
+  MonitorOptions first = home.Copy("first");
+  MonitorOptions second = home.Copy("second");
+  first.obey_file_modes = second.obey_file_modes = true;
+  EXPECT_EQ(SecondLeavesFirstRunning(first, second), "");
+  EXPECT_EQ(Said(first).find("cannot keep"), std::string::npos) << "complained: " << Said(first);
 }
 
-TEST(OneCopyPerUser, AnUnsafeTempFolderIsNeverUsedAndTheCopySaysItCannotCheck) {
+// The own folder a symlink or open to others, and no runtime folder: the
+// copy uses neither, says it cannot check, and starts.
+TEST(OneCopyPerUser, AnUnsafeOwnFolderIsNeverUsedAndTheCopySaysItCannotCheck) {
   const struct {
     const char* name;
     void (*spoil)(const Home&);
@@ -217,19 +276,19 @@ TEST(OneCopyPerUser, AnUnsafeTempFolderIsNeverUsedAndTheCopySaysItCannotCheck) {
       {"a symlink to another folder",
        [](const Home& h) {
          fs::create_directory(h.dir.path() / "elsewhere");
-         fs::create_directory_symlink(h.dir.path() / "elsewhere", h.TempFolder());
+         fs::create_directory_symlink(h.dir.path() / "elsewhere", h.own);
        }},
       {"a folder others may write to",
        [](const Home& h) {
-         fs::create_directory(h.TempFolder());
-         fs::permissions(h.TempFolder(), fs::perms::all);
+         fs::create_directory(h.own);
+         fs::permissions(h.own, fs::perms::all);
        }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Home home;
     c.spoil(home);
-    RUN_WITH_PRIVATE_RUN_USER(false, [&]() -> std::string {
+    RUN_WITH_PRIVATE_RUN_USER(kNoSessionFolder, [&]() -> std::string {
       MonitorOptions only = home.Copy("only");
       only.env["XDG_RUNTIME_DIR"] = std::nullopt;
       MonitorProcess copy;
@@ -237,11 +296,13 @@ TEST(OneCopyPerUser, AnUnsafeTempFolderIsNeverUsedAndTheCopySaysItCannotCheck) {
       const int writer = OpenJoystickFifoWhenRead(*only.env.at("THERMEON_JOYSTICK"), kWaitMs);
       if (writer < 0) return "a copy that cannot check never started: " + Said(only);
       close(writer);
+      if (Said(only).find("cannot keep the one-copy lock in " + home.own.string()) ==
+          std::string::npos) {
+        return "did not name the folder: " + Said(only);
+      }
       if (Said(only).find("could not check whether another copy runs") == std::string::npos) {
         return "did not say it could not check: " + Said(only);
       }
-      if (fs::exists(home.dir.path() / "elsewhere" / "thermeon.lock")) return "used the symlink";
-      if (fs::exists(home.TempFolder() / "thermeon.lock")) return "used the open folder";
       return "";
     });
   }

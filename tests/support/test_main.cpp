@@ -1,6 +1,6 @@
-// Entry point of every test binary: gives each run private settings and
-// runtime folders, the offscreen Qt platform and no session bus before any
-// test starts.
+// Entry point of every test binary: gives each run private settings,
+// runtime and one-copy lock folders, the offscreen Qt platform and no
+// session bus before any test starts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   static TempDir runtime_dir;
   static TempDir config_dir;
   setenv("XDG_RUNTIME_DIR", runtime_dir.path().c_str(), 1);
+  // Copies of the monitor a test starts keep to themselves, apart from the
+  // user's own and those of other tests running meanwhile.
+  setenv("THERMEON_LOCK_DIR", runtime_dir.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", config_dir.path().c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // No notification reaches the caller's desktop; tests that want a session

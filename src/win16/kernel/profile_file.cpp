@@ -180,7 +180,8 @@ bool ReplaceProfileText(const std::string& path, const std::function<bool(int fd
   if (replacing) {
     // Owner first: changing it may clear set-id bits the mode then restores.
     if (old_st.st_uid != geteuid() || old_st.st_gid != getegid()) {
-      (void)fchown(temp.get(), old_st.st_uid, old_st.st_gid);
+      // Best effort: where it may not be given away, the file stays ours.
+      [[maybe_unused]] const int given = fchown(temp.get(), old_st.st_uid, old_st.st_gid);
     }
     ok = fchmod(temp.get(), old_st.st_mode & 07777) == 0;
   }

@@ -27,6 +27,7 @@
 #include "win16/user/dialog_keyboard.h"
 #include "win16/user/dialog_widget.h"
 #include "win16/user/message_loop.h"
+#include "win16/user/vanished_windows.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -128,9 +129,25 @@ bool Build(Dialog& dialog) {
   return true;
 }
 
+// Another program destroyed the dialog's window: the dialog gets what a
+// close request from the desktop gets (Cancel, and OK on a notice), and one
+// that takes neither ends all the same, unanswered, so its loop never waits
+// for a window that is gone.
+void EndVanished(HWND hdlg) {
+  Dialog* dialog = LiveDialog(hdlg);
+  if (dialog == nullptr || dialog->ended) return;
+  dialog->widget->close();
+  dialog = LiveDialog(hdlg);
+  if (dialog == nullptr || dialog->ended) return;
+  dialog->result = 0;
+  dialog->ended = true;
+}
+
 // Runs the shown dialog until EndDialog; false when a quit ended it.
 bool RunShown(Dialog& dialog) {
   dialog.widget->show();  // a new window comes up on top
+  const HWND hdlg = dialog.handle;
+  OnWindowVanished(dialog.widget.get(), [hdlg] { EndVanished(hdlg); });
   dialog.widget->activateWindow();
   // Announced once the desktop has made it active, or after a while if the
   // desktop will not.

@@ -4,7 +4,8 @@
 // What could reach the program from a Qt event is held back: the client
 // area paints from its surface alone (window_widgets.cpp keeps what the
 // window would have painted itself), and a close asked for by the desktop
-// is kept here and asked again afterwards. User input stays in Qt's queue
+// is kept here and asked again afterwards, as is any other work that may
+// reach the program (WhenThreadFree). User input stays in Qt's queue
 // (ExcludeUserInputEvents) and comes after the hold, in order.
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "win16/user/screen_update.h"
@@ -25,6 +27,8 @@ namespace win16 {
 namespace {
 
 bool held = false;
+// What waits for the end of the hold, in the order it came.
+std::vector<std::function<void()>> after_hold;
 
 // Keeps every close request the desktop sends while the thread is held.
 class CloseKeeper : public QObject {
@@ -48,6 +52,14 @@ bool OnGuiThread() {
 }  // namespace
 
 bool ThreadHeld() { return held; }
+
+void WhenThreadFree(std::function<void()> work) {
+  if (held) {
+    after_hold.push_back(std::move(work));
+  } else {
+    work();
+  }
+}
 
 void HoldThreadWhile(const std::function<void()>& work) {
   QAbstractEventDispatcher* dispatcher =
@@ -83,6 +95,7 @@ void HoldThreadWhile(const std::function<void()>& work) {
   for (const QPointer<QWidget>& widget : closes.kept) {
     if (widget != nullptr) widget->close();
   }
+  for (const auto& work : std::exchange(after_hold, {})) work();
 }
 
 }  // namespace win16

@@ -8,6 +8,7 @@
 #include "win16/user/application.h"
 #include "win16/user/message_loop.h"
 #include "win16/user/user_watch.h"
+#include "win16/user/vanished_windows.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
 
@@ -55,6 +56,8 @@ int MessageBox(HWND hwnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   QObject::connect(&box, &QMessageBox::finished, [&done] { done = true; });
 
   box.show();
+  // A box another program destroyed ends as Escape would end it.
+  win16::OnWindowVanished(&box, [&box] { box.reject(); });
   win16::UserWatcher* watcher = win16::CurrentUserWatcher();
   if (watcher != nullptr) watcher->MessageBoxShown(&box, hwnd, uType);
   const bool answered = win16::RunModalLoop(done);

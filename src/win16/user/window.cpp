@@ -19,6 +19,7 @@
 #include "win16/user/posted_queue.h"
 #include "win16/user/screen_update.h"
 #include "win16/user/timers.h"
+#include "win16/user/vanished_windows.h"
 #include "win16/user/window_class.h"
 #include "win16/user/window_metrics.h"
 #include "win16/user/window_widgets.h"
@@ -67,6 +68,11 @@ void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
   // Until the window paints itself the surface shows the desktop's face colour.
   window.surface.image = QImage(client.width, client.height, QImage::Format_RGB32);
   window.surface.image.fill(window.frame->palette().color(QPalette::Window));
+  // Another program destroyed the window on the desktop: the record goes
+  // too, through WM_DESTROY, so the program ends as if the window had been
+  // closed, instead of running on with nothing to show.
+  const HWND hwnd = window.handle;
+  OnWindowVanished(window.frame, [hwnd] { DestroyWindow(hwnd); });
 }
 
 }  // namespace

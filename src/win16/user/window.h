@@ -2,6 +2,7 @@
 // Internal to USER.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,9 @@ void ShowChangedSurfaces();
 // True while a service holds the GUI thread (HoldThreadWhile): nothing may
 // reach a window procedure.
 bool ThreadHeld();
+// Runs `work`, which may reach a window procedure, as soon as no service
+// holds the thread: at once, or when the hold ends.
+void WhenThreadFree(std::function<void()> work);
 // Has every window paint, itself, what the desktop asked of it while the
 // thread was held.
 void AskHeldRepaints();

@@ -24,6 +24,7 @@
 #include "win16/user/user_test.h"
 #include "win16/user/window.h"
 #include "win16/user/window_widgets.h"
+#include "x_server_reports.h"
 
 namespace {
 
@@ -415,6 +416,54 @@ TEST(DialogBoxTest, ADesktopCloseRequestCountsAsEscapeAndOnANoticeAsItsOk) {
     EXPECT_EQ(closed, c.closed) << c.dialog;
   }
   EXPECT_FALSE(win16::test::CloseDialogFromDesktop(nullptr));
+}
+
+// Procedures that end their dialog on some commands: with the command's id.
+BOOL EndsOnOkAndCancel(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    EndDialog(hdlg, static_cast<int>(wParam));
+  }
+  return msg == WM_INITDIALOG;
+}
+BOOL EndsOnOkAlone(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && wParam == IDOK) EndDialog(hdlg, IDOK);
+  return msg == WM_INITDIALOG;
+}
+BOOL EndsOnNothing(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+// Another X client destroyed the dialog's window: the dialog gets what a
+// close request gets, Cancel (and OK on a notice); one that takes neither
+// ends all the same, with 0; either way the owner takes input again.
+TEST(DialogBoxTest, ADialogDestroyedByAnotherClientEndsAsIfCancelled) {
+  TestWindows windows;
+  HWND main = windows.CreateShownMain();
+  using Commands = std::vector<std::pair<WPARAM, WORD>>;
+  const struct {
+    const char* name;
+    int dialog;
+    BOOL (*proc)(HWND, UINT, WPARAM, LPARAM);
+    int result;
+    Commands commands;
+  } kCases[] = {
+      {"a dialog with Cancel", 103, EndsOnOkAndCancel, IDCANCEL, {{IDCANCEL, BN_CLICKED}}},
+      {"a notice", 125, EndsOnOkAlone, IDOK, {{IDCANCEL, BN_CLICKED}, {IDOK, BN_CLICKED}}},
+      {"a dialog that takes no command", 103, EndsOnNothing, 0, {{IDCANCEL, BN_CLICKED}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Recorder recorder;
+    recorder.behaviour = c.proc;
+    bool owner_held = false;
+    WhenShown shown([&](const DialogFacts& facts) {
+      owner_held = !win16::test::IsEnabledForInput(main);
+      ReportDestroyed(win16::test::DialogWindow(facts.hdlg));
+    });
+    EXPECT_EQ(RunDialog(c.dialog, main), c.result);
+    EXPECT_TRUE(owner_held);
+    EXPECT_EQ(recorder.Commands(), c.commands);
+    EXPECT_TRUE(win16::test::OpenDialogs().empty());
+    EXPECT_TRUE(win16::test::IsEnabledForInput(main));
+  }
 }
 
 TEST(DialogBoxTest, ANoticeOwnedByAWindowNotYetShownStillOpens) {

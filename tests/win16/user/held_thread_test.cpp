@@ -12,6 +12,9 @@
 #include "test_window.h"
 #include "win16/user/screen_update.h"
 #include "win16/user/user_test.h"
+#include "win16/user/window.h"
+#include "win16/user/window_widgets.h"
+#include "x_server_reports.h"
 
 namespace {
 
@@ -75,6 +78,28 @@ TEST(HeldThread, AClosingAskedForMeanwhileComesAfterwards) {
   EXPECT_TRUE(alive_after_close) << "closed while the thread was held";
   EXPECT_FALSE(IsWindow(hwnd)) << "the close asked for meanwhile was lost";
   EXPECT_EQ(MessagesOf(windows.received), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+  Pump();
+}
+
+TEST(HeldThread, AWindowDestroyedByAnotherClientMeanwhileGoesAfterwards) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateShownMain();
+  windows.received.clear();
+  bool destroyed_while_held = false;
+  windows.behaviour = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) destroyed_while_held = win16::ThreadHeld();
+    return DefWindowProc(h, msg, wParam, lParam);
+  };
+  bool reported = false;
+  QTimer::singleShot(50ms, [&] {
+    ReportDestroyed(win16::LiveWindow(hwnd)->frame);
+    reported = true;
+  });
+  win16::HoldThreadWhile([] { std::this_thread::sleep_for(200ms); });
+  ASSERT_TRUE(reported);
+  EXPECT_FALSE(IsWindow(hwnd)) << "the destruction seen meanwhile was lost";
+  EXPECT_FALSE(destroyed_while_held);
+  EXPECT_EQ(MessagesOf(windows.received), std::vector<UINT>{WM_DESTROY});
   Pump();
 }
 

@@ -9,6 +9,7 @@
 
 #include "test_window.h"
 #include "win16/user/user_test.h"
+#include "x_server_reports.h"
 
 namespace {
 
@@ -122,6 +123,23 @@ TEST(MessageBoxTest, ABoxInsideABoxClosesInnermostFirst) {
   win16::test::OnMessageBoxShown(nullptr);
   EXPECT_EQ(closed, (std::vector<std::string>{"inner", "outer"}));
   EXPECT_FALSE(win16::test::CloseMessageBox());
+}
+
+// Another X client destroyed the box: it ends as Escape would end it.
+TEST(MessageBoxTest, ABoxDestroyedByAnotherClientEndsAsEscapeWould) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateShownMain();
+  int shown = 0;
+  win16::test::OnMessageBoxShown([&](const MessageBoxFacts&) {
+    ++shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (qobject_cast<QMessageBox*>(top) != nullptr && top->isVisible()) ReportDestroyed(top);
+    }
+  });
+  EXPECT_EQ(MessageBox(hwnd, "text", "caption", MB_ICONEXCLAMATION), IDOK);
+  win16::test::OnMessageBoxShown(nullptr);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(win16::test::OpenMessageBoxes().empty());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "test_window.h"
+#include "win16/user/window.h"
+#include "win16/user/window_widgets.h"
+#include "x_server_reports.h"
 
 namespace {
 
@@ -164,6 +167,33 @@ TEST(DefWindowProcTest, CloseAndTheSystemMenusCloseDestroyTheWindow) {
   std::vector<UINT> seen;
   for (const Received& r : windows.received) seen.push_back(r.message);
   EXPECT_EQ(seen, (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+}
+
+// Another X client destroyed the window on the desktop: the record goes
+// through WM_DESTROY as for DestroyWindow, and what Qt is told about the
+// native window it still thinks it has stays out of its log. The same
+// event sent by a client, which anyone may send, is no one's word.
+TEST(DestroyWindowTest, AWindowAnotherClientDestroyedGoesThroughWmDestroy) {
+  TestWindows windows;
+  HWND hwnd = windows.CreateShownMain();
+  HWND other = windows.CreateShownMain();
+  QWidget* frame = win16::LiveWindow(hwnd)->frame;
+  const WId native = frame->internalWinId();
+  ASSERT_NE(native, 0u);
+  windows.received.clear();
+
+  ReportDestroyed(frame, /*sent_by_a_client=*/true);
+  Pump();
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_FALSE(ReportBadWindow(native)) << "an error about a live window was kept quiet";
+
+  EXPECT_FALSE(ReportDestroyed(frame)) << "Qt was kept from the event";
+  Pump();
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(MessagesOf(windows.received), std::vector<UINT>{WM_DESTROY});
+  EXPECT_TRUE(ReportBadWindow(native));
+  EXPECT_FALSE(ReportBadWindow(win16::LiveWindow(other)->frame->internalWinId()));
+  EXPECT_TRUE(IsWindow(other));
 }
 
 }  // namespace
