@@ -42,17 +42,63 @@ std::optional<Header> ParseHeader(std::string_view line) {
   return Header{context, TrimBlanks(rest.substr(digits))};
 }
 
-// Drops the blank lines at either end of a body.
-void TrimBody(std::vector<std::string_view>& lines, std::string& body) {
-  size_t first = 0;
-  size_t last = lines.size();
-  while (first < last && IsBlank(lines[first])) ++first;
-  while (last > first && IsBlank(lines[last - 1])) --last;
-  for (size_t i = first; i < last; ++i) {
-    body.append(lines[i]);
-    if (i + 1 < last) body.push_back('\n');
+// The longest start of `text` of at most `bytes` bytes that ends between
+// two UTF-8 characters.
+std::string_view CutBetweenCharacters(std::string_view text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+       ++back) {
+    --end;
   }
+  return text.substr(0, end);
 }
+
+std::string Title(std::string_view title) {
+  if (title.size() <= kMaxTitleBytes) return std::string(title);
+  constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+  return std::string(CutBetweenCharacters(title, kMaxTitleBytes - kEllipsis.size())) +
+         std::string(kEllipsis);
+}
+
+// The body of the topic being read, line by line, as far as it fits.
+class BodyReader {
+ public:
+  explicit BodyReader(HelpTopic& topic) : topic_(topic) {}
+
+  void Take(std::string_view line) {
+    if (topic_.cut) return;
+    const bool blank = IsBlank(line);
+    if (blank && lines_.empty()) return;  // dropped from the body anyway
+    const bool overlong = line.size() > kMaxLineBytes;
+    if (overlong) line = CutBetweenCharacters(line, kMaxLineBytes);
+    TopicMeasure grown = measure_;
+    MeasureLine(line, grown);
+    if (!Fits(grown)) {
+      // A blank line that does not fit leaves nothing out, yet.
+      if (!blank) topic_.cut = true;
+      return;
+    }
+    measure_ = grown;
+    lines_.push_back(line);
+    if (overlong) topic_.cut = true;
+  }
+
+  // Puts the lines taken into the topic, without the blank lines at its end.
+  void Finish() {
+    size_t last = lines_.size();
+    while (last > 0 && IsBlank(lines_[last - 1])) --last;
+    for (size_t i = 0; i < last; ++i) {
+      topic_.body.append(lines_[i]);
+      if (i + 1 < last) topic_.body.push_back('\n');
+    }
+  }
+
+ private:
+  HelpTopic& topic_;
+  std::vector<std::string_view> lines_;
+  TopicMeasure measure_;
+};
 
 }  // namespace
 
@@ -68,29 +114,27 @@ HelpFile ParseHelpFile(std::string_view text) {
     text.remove_prefix(kByteOrderMark.size());
   }
   HelpFile file;
-  HelpTopic* current = nullptr;  // the topic whose body the lines go to, if any
-  std::vector<std::string_view> lines;
-  auto finish = [&] {
-    if (current != nullptr) TrimBody(lines, current->body);
-    lines.clear();
-  };
+  // The newest topic, whose body the lines go to, if any; no topic is
+  // added while it reads.
+  std::optional<BodyReader> body;
   while (!text.empty()) {
     const size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == text.npos ? text.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!IsHeader(line)) {
-      if (current != nullptr) lines.push_back(line);
+      if (body) body->Take(line);
       continue;
     }
-    finish();
-    current = nullptr;
+    if (body) body->Finish();
+    body.reset();
     const std::optional<Header> header = ParseHeader(line);
     if (!header || file.Find(header->context) != nullptr) continue;
-    file.topics.push_back({header->context, std::string(header->title), {}});
-    current = &file.topics.back();
+    if (file.topics.size() == kMaxTopics) return file;
+    file.topics.push_back({header->context, Title(header->title), {}, false});
+    body.emplace(file.topics.back());
   }
-  finish();
+  if (body) body->Finish();
   return file;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -79,6 +80,153 @@ TEST(HelpFileReader, FindsATopicByItsContext) {
   ASSERT_NE(file.Find(2), nullptr);
   EXPECT_EQ(file.Find(2)->title, "L");
   EXPECT_EQ(file.Find(3), nullptr);
+}
+
+std::string Lines(const std::string& line, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += line + "\n";
+  return text;
+}
+
+size_t LineCount(const std::string& body) {
+  return body.empty() ? 0 : static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
+}
+
+bool ValidUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
+    if (i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Each bound on its own: what fits is kept whole, the first line that does
+// not fit ends the body there. Most cases keep their paragraphs apart, so
+// that only the bound they are about is reached.
+TEST(HelpFileReader, KeepsWhatFitsOfATopicAndSaysTheRestWasCut) {
+  using namespace helpview;
+  const std::string kRow = "| 1 | 2 |";
+  const struct {
+    const char* what;
+    std::string body;
+    size_t lines_kept;  // of the body as written
+    bool cut;
+  } kCases[] = {
+      {"as many lines as a topic may hold", Lines("text\n", kMaxTopicLines / 2), kMaxTopicLines - 1,
+       false},
+      {"one line more", Lines("text\n", kMaxTopicLines / 2) + "text\n", kMaxTopicLines - 1, true},
+      {"blank lines past the last that fits leave nothing out",
+       Lines("text\n", kMaxTopicLines / 2) + Lines("", 50), kMaxTopicLines - 1, false},
+      {"more bytes than a topic may hold", Lines(std::string(999, 'w') + "\n", 100),
+       ((kMaxTopicBytes + 2) / 1001) * 2 - 1, true},
+      {"a longer paragraph", Lines(std::string(99, 'p'), 100), (kMaxParagraphBytes + 1) / 100,
+       true},
+      {"more table rows", "| a | b |\n|---|---|\n" + Lines(kRow, kMaxTableRows), kMaxTableRows,
+       true},
+      {"more links", Lines("see [this](topic:5)\n", kMaxLinks + 1), kMaxLinks * 2 - 1, true},
+      {"bare web addresses count as links", Lines("www.example.org\n", kMaxLinks + 1),
+       kMaxLinks * 2 - 1, true},
+      {"more marks of style", Lines("*a* `b`\n", kMaxMarks / 4 + 1), kMaxMarks / 4 * 2 - 1, true},
+      {"more headings", Lines("# heading", kMaxHeadings + 1), kMaxHeadings, true},
+      {"underlined headings count too", Lines("heading\n=======", kMaxHeadings + 1),
+       kMaxHeadings * 2 + 1, true},
+      {"deeper lists and quotes",
+       Lines(std::string(kMaxDepth, '>') + " deep", 1) +
+           Lines(std::string(kMaxDepth + 1, '>') + " deeper", 1),
+       1, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HelpFile file = ParseHelpFile("@topic 5 T\n" + c.body + "@topic 2 Next\nnext\n");
+    ASSERT_EQ(file.topics.size(), 2u);
+    const HelpTopic& topic = file.topics[0];
+    EXPECT_EQ(LineCount(topic.body), c.lines_kept);
+    EXPECT_EQ(topic.cut, c.cut);
+    EXPECT_TRUE(c.body.starts_with(topic.body));
+    EXPECT_TRUE(Fits(MeasureTopic(topic.body)));
+    // The next topic is read as ever.
+    EXPECT_EQ(file.topics[1].body, "next");
+    EXPECT_FALSE(file.topics[1].cut);
+  }
+}
+
+TEST(HelpFileReader, CutsAnOverlongLineOrTitleBetweenCharacters) {
+  using namespace helpview;
+  const std::string e_acute = "\xC3\xA9";  // two bytes
+  std::string line = "x";
+  while (line.size() < 3 * kMaxLineBytes) line += e_acute;
+  const std::string title(1 << 20, 't');
+  const HelpFile file =
+      ParseHelpFile("@topic 5 " + title + "\n" + line + "\nafter\n@topic 6 " + line +
+                    "\n@topic 7 " + title.substr(0, kMaxTitleBytes) + "\n");
+  ASSERT_EQ(file.topics.size(), 3u);
+  const HelpTopic& first = file.topics[0];
+  EXPECT_TRUE(first.cut);
+  EXPECT_LE(first.body.size(), kMaxLineBytes);
+  EXPECT_GE(first.body.size(), kMaxLineBytes - 1);
+  EXPECT_TRUE(line.starts_with(first.body));
+  EXPECT_TRUE(ValidUtf8(first.body));
+  EXPECT_EQ(first.body.find("after"), std::string::npos) << "the topic ends at the cut";
+  EXPECT_LE(first.title.size(), kMaxTitleBytes);
+  EXPECT_TRUE(first.title.ends_with("\xE2\x80\xA6")) << "an ellipsis says it was cut";
+  EXPECT_LE(file.topics[1].title.size(), kMaxTitleBytes);
+  EXPECT_TRUE(ValidUtf8(file.topics[1].title));
+  EXPECT_EQ(file.topics[2].title, title.substr(0, kMaxTitleBytes)) << "one that fits stays whole";
+}
+
+TEST(HelpFileReader, ReadsNoMoreTopicsThanAFileMayHold) {
+  std::string text;
+  for (size_t i = 1; i <= helpview::kMaxTopics + 10; ++i) {
+    text += "@topic " + std::to_string(i) + " T\nbody\n";
+  }
+  const HelpFile file = ParseHelpFile(text);
+  ASSERT_EQ(file.topics.size(), helpview::kMaxTopics);
+  EXPECT_EQ(file.topics.back().context, helpview::kMaxTopics);
+  EXPECT_EQ(file.topics.back().body, "body");
+}
+
+// Counted generously: whatever Markdown might make a row, link, mark of
+// style, heading or level of nesting of.
+TEST(TopicMeasure, CountsWhatMarkdownCouldMakeOfALine) {
+  const struct {
+    const char* line;
+    size_t rows, links, marks, headings, depth;
+  } kCases[] = {
+      {"plain words", 0, 0, 0, 0, 0},
+      {"a | b", 1, 0, 0, 0, 0},
+      {"[one](topic:2) and <https://example.org>", 0, 3, 3, 0, 0},
+      {"mail me@example.org or see www.example.org", 0, 2, 2, 0, 0},
+      {"**bold**, _slanted_, `code` and ~~struck~~", 0, 0, 12, 0, 0},
+      {"# heading", 0, 0, 0, 1, 0},
+      {"> - ## a heading in a quoted list", 0, 0, 0, 1, 2},
+      {"=====", 0, 0, 0, 1, 0},
+      {"  ---  ", 0, 0, 0, 1, 0},
+      {"#hashtag", 0, 0, 0, 1, 0},
+      {"C# is no heading here", 0, 0, 0, 0, 0},
+      {">>> 1. 2) * + - text", 0, 0, 1, 0, 8},
+      {"-1 and 3.5 are no list marks", 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const helpview::TopicMeasure m = helpview::MeasureTopic(c.line);
+    EXPECT_EQ(m.lines, 1u);
+    EXPECT_EQ(m.bytes, std::string_view(c.line).size());
+    EXPECT_EQ(m.table_rows, c.rows);
+    EXPECT_EQ(m.links, c.links);
+    EXPECT_EQ(m.marks, c.marks);
+    EXPECT_EQ(m.headings, c.headings);
+    EXPECT_EQ(m.deepest, c.depth);
+  }
+  const helpview::TopicMeasure three = helpview::MeasureTopic("ab\ncde\n\nf");
+  EXPECT_EQ(three.lines, 4u);
+  EXPECT_EQ(three.bytes, 9u);
+  EXPECT_EQ(three.longest_line, 3u);
+  EXPECT_EQ(three.longest_paragraph, 6u) << "lines with no blank between are one paragraph";
 }
 
 class HelpFileOnDisk : public testing::Test {
