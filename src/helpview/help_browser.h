@@ -2,6 +2,7 @@
 // and loads nothing at all, neither pictures nor pages, local or remote.
 #pragma once
 
+#include <QString>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -16,17 +17,17 @@ class SealedDocument : public QTextDocument {
   explicit SealedDocument(QObject* parent) : QTextDocument(parent) {}
 
  protected:
-  QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
+  QVariant loadResource(int type, const QUrl& name) override;
 };
 
 class HelpBrowser : public QTextBrowser {
  public:
-  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
-    setDocument(new SealedDocument(this));
-    // A link is only reported; the window decides whether it leads anywhere.
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-  }
+  explicit HelpBrowser(QWidget* parent);
+
+  // Shows `markdown` (HTML in it as text) as a page of its own, every
+  // picture in it as its alternative text, and `closing` under it in a
+  // paragraph of its own unless it is empty.
+  void ShowMarkdown(const QString& markdown, const QString& closing);
 
   QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
 };

@@ -34,8 +34,11 @@ std::optional<std::string> FormatRequest(const HelpRequest& request) {
       break;
   }
   if (request.path.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  const ScreenRect& frame = request.owner_frame;
   std::string line = "show " + std::to_string(request.context) + " " +
-                     std::to_string(request.owner) + " " + request.path + "\n";
+                     std::to_string(request.owner) + " " + std::to_string(frame.x) + " " +
+                     std::to_string(frame.y) + " " + std::to_string(frame.width) + " " +
+                     std::to_string(frame.height) + " " + request.path + "\n";
   if (line.size() > kMaxRequestBytes) return std::nullopt;
   return line;
 }
@@ -55,10 +58,15 @@ std::optional<HelpRequest> ParseRequest(std::string_view line) {
   if (verb != "show") return std::nullopt;
   const auto context = Number<uint32_t>(NextWord(rest));
   const auto owner = Number<uint64_t>(NextWord(rest));
-  if (!context || !owner) return std::nullopt;
+  const auto x = Number<int32_t>(NextWord(rest));
+  const auto y = Number<int32_t>(NextWord(rest));
+  const auto width = Number<int32_t>(NextWord(rest));
+  const auto height = Number<int32_t>(NextWord(rest));
+  if (!context || !owner || !x || !y || !width || !height) return std::nullopt;
   request.kind = HelpRequest::Kind::kShow;
   request.context = *context;
   request.owner = *owner;
+  request.owner_frame = {*x, *y, *width, *height};
   request.path = std::string(rest);
   return request;
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,7 +13,9 @@
 #include <QWindow>
 #include <utility>
 
+#include "helpview/frame_mover.h"
 #include "helpview/help_browser.h"
+#include "helpview/placement.h"
 
 namespace helpview {
 
@@ -20,12 +23,10 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 460;
+// As small as the window is made to stand beside the window that asked.
+constexpr int kSmallestWidth = 240;
+constexpr int kSmallestHeight = 200;
 const char kCaption[] = "Thermeon! Help";
-
-// Topics are plain Markdown: any HTML in them shows as text, so a file can
-// carry no markup beyond what Markdown itself can say.
-const auto kMarkdown = QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                       QTextDocument::MarkdownNoHTML);
 
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -33,6 +34,27 @@ QString TopicTitle(const HelpTopic& topic) {
   return topic.title.empty() ? QStringLiteral("Topic %1").arg(topic.context)
                              : FromUtf8(topic.title);
 }
+
+// A window's frame in Qt's coordinates from the desktop's pixels: each
+// screen keeps its origin and divides the rest by its own pixel ratio.
+QRect FromScreenPixels(const ScreenRect& frame) {
+  const QRect native(frame.x, frame.y, frame.width, frame.height);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  for (const QScreen* candidate : QGuiApplication::screens()) {
+    const QRect logical = candidate->geometry();
+    const QRect pixels(logical.topLeft(), logical.size() * candidate->devicePixelRatio());
+    if (pixels.contains(native.center())) screen = candidate;
+  }
+  if (screen == nullptr) return native;
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = screen->geometry().topLeft();
+  const QPointF at = origin + QPointF(native.topLeft() - origin) / ratio;
+  return QRectF(at, QSizeF(native.size()) / ratio).toAlignedRect();
+}
+
+// Room for the desktop's frame around a window that has not been shown
+// yet, whose frame Qt does not know.
+constexpr QSize kFrameAllowance(8, 32);
 
 const char* NoticeName(int notice) {
   static const char* const kNames[] = {"none", "name-too-long", "missing", "unreadable",
@@ -46,7 +68,9 @@ HelpWindow::HelpWindow()
     : contents_button_(new QPushButton(tr("&Contents"), this)),
       back_button_(new QPushButton(tr("&Back"), this)),
       browser_(new HelpBrowser(this)),
-      notice_box_(new QMessageBox(QMessageBox::Warning, kCaption, {}, QMessageBox::Ok)) {
+      notice_box_(new QMessageBox(QMessageBox::Warning, kCaption, {}, QMessageBox::Ok)),
+      window_mover_(new FrameMover(this)),
+      notice_mover_(new FrameMover(notice_box_)) {
   // An owned window: the desktop keeps it above the window that asked for
   // help, which it learns only for a window of the dialog kind.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -65,6 +89,8 @@ HelpWindow::HelpWindow()
   connect(contents_button_, &QPushButton::clicked, this, &HelpWindow::ShowContents);
   connect(back_button_, &QPushButton::clicked, this, &HelpWindow::GoBack);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  // A message box is modal unless told otherwise.
+  notice_box_->setWindowModality(Qt::NonModal);
   // A notice is all a request for an unusable file gives; once it is read
   // there is nothing left to show, unless a topic already was.
   connect(notice_box_, &QMessageBox::finished, this, [this] {
@@ -76,8 +102,10 @@ HelpWindow::HelpWindow()
 
 HelpWindow::~HelpWindow() { delete notice_box_; }
 
-void HelpWindow::Open(const std::string& path, std::optional<uint32_t> context, uint64_t owner) {
+void HelpWindow::Open(const std::string& path, std::optional<uint32_t> context, uint64_t owner,
+                      const ScreenRect& owner_frame) {
   SetOwner(owner);
+  owner_frame_ = owner_frame;
   // The program's folder name left no room for the help file's name.
   if (!path.empty() && path.back() == '?') return ShowNotice(Notice::kNameTooLong, path, {});
   LoadedHelpFile loaded = LoadHelpFile(path);
@@ -103,22 +131,25 @@ void HelpWindow::Open(const std::string& path, std::optional<uint32_t> context, 
     history_.push_back(*current_);
   }
   ShowTopic(target);
+  PlaceBesideOwner(this, window_mover_, true, QSize(kSmallestWidth, kSmallestHeight));
   BringForward();
 }
 
 void HelpWindow::ShowTopic(uint32_t context) {
   current_ = context;
   if (const HelpTopic* topic = file_.Find(context)) {
-    browser_->document()->setMarkdown(
-        QStringLiteral("# %1\n\n").arg(TopicTitle(*topic)) + FromUtf8(topic->body), kMarkdown);
+    browser_->ShowMarkdown(
+        QStringLiteral("# %1\n\n").arg(TopicTitle(*topic)) + FromUtf8(topic->body),
+        topic->cut ? tr("The rest of this topic was left out: it holds more than a help "
+                        "topic can.")
+                   : QString());
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, TopicTitle(*topic)));
   } else {
-    browser_->document()->setMarkdown(
-        tr("# No help on this subject\n\n"
-           "This help file has no topic for this part of Thermeon! (context %1). "
-           "Choose **Contents** to see the help there is.")
-            .arg(context),
-        kMarkdown);
+    browser_->ShowMarkdown(tr("# No help on this subject\n\n"
+                              "This help file has no topic for this part of Thermeon! "
+                              "(context %1). Choose **Contents** to see the help there is.")
+                               .arg(context),
+                           {});
     setWindowTitle(kCaption);
   }
   // Every topic is read from its top, wherever the last one was left.
@@ -151,8 +182,12 @@ void HelpWindow::ShowNotice(Notice notice, const std::string& path, const std::s
   }
   notice_ = notice;
   notice_box_->setText(text);
-  StayAbove(notice_box_);
-  notice_box_->open();
+  // A window of the viewer's alone, neither modal nor kept above the
+  // window that asked: the user may go back to the monitor without
+  // answering another program's notice.
+  notice_box_->adjustSize();
+  PlaceBesideOwner(notice_box_, notice_mover_, false, {});
+  notice_box_->show();
   notice_box_->raise();
   notice_box_->activateWindow();
 }
@@ -194,7 +229,6 @@ void HelpWindow::SetOwner(uint64_t owner) {
     owner_window_ = QWindow::fromWinId(static_cast<WId>(owner));
   }
   StayAbove(this);
-  StayAbove(notice_box_);
   delete previous;
 }
 
@@ -207,6 +241,34 @@ void HelpWindow::StayAbove(QWidget* widget) {
   if (shown) widget->hide();
   handle->setTransientParent(owner_window_);
   if (shown) widget->show();
+}
+
+void HelpWindow::PlaceBesideOwner(QWidget* widget, FrameMover* mover, bool only_if_in_the_way,
+                                  QSize smallest) {
+  if (owner_frame_.Empty()) return;
+  const QRect owner = FromScreenPixels(owner_frame_);
+  std::vector<QRect> screens;
+  std::vector<QRect> free_areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back(screen->geometry());
+    free_areas.push_back(screen->availableGeometry());
+  }
+  const int screen = ScreenOf(owner, screens);
+  if (screen < 0) return;
+  QRect frame = widget->frameGeometry();
+  if (frame.size() == widget->size()) frame.setSize(frame.size() + kFrameAllowance);
+  if (only_if_in_the_way && widget->isVisible() && !frame.intersects(owner) &&
+      ScreenOf(frame, screens) == screen) {
+    return;  // where the user keeps it, clear of the owner
+  }
+  const QSize frame_extra = frame.size() - widget->size();
+  const QRect placed =
+      PlaceBeside(owner, frame.size(), smallest.isValid() ? smallest + frame_extra : frame.size(),
+                  free_areas[size_t(screen)]);
+  if (placed.size() != frame.size()) {
+    widget->resize(widget->size() - (frame.size() - placed.size()));
+  }
+  mover->MoveFrameTo(placed.topLeft());
 }
 
 void HelpWindow::BringForward() {

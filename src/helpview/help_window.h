@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "helpview/help_file.h"
+#include "helpview/help_request.h"
 
 class QMessageBox;
 class QPushButton;
@@ -19,6 +21,7 @@ class QWindow;
 
 namespace helpview {
 
+class FrameMover;
 class HelpBrowser;
 
 class HelpWindow : public QWidget {
@@ -27,9 +30,12 @@ class HelpWindow : public QWidget {
   ~HelpWindow() override;
 
   // Shows the topic for `context` of the file at `path` (its contents when
-  // none is given), above the native window `owner`, and brings the window
-  // forward; or the notice saying why the file cannot be shown.
-  void Open(const std::string& path, std::optional<uint32_t> context, uint64_t owner);
+  // none is given), above the native window `owner` and beside its frame
+  // `owner_frame` (unless it is already beside it), and brings the window
+  // forward; or the notice saying why the file cannot be shown, a window
+  // of the viewer's own.
+  void Open(const std::string& path, std::optional<uint32_t> context, uint64_t owner,
+            const ScreenRect& owner_frame = {});
 
   // One line for the monitor's tests: what is on the screen now.
   std::string Describe() const;
@@ -52,6 +58,11 @@ class HelpWindow : public QWidget {
   void ShowNotice(Notice notice, const std::string& path, const std::string& reason);
   void StayAbove(QWidget* widget);
   void SetOwner(uint64_t owner);
+  // Puts `widget` beside the owner's frame, unless `only_if_in_the_way`
+  // and it is already clear of it on its screen; made as small as
+  // `smallest` where it does not fit whole (not at all when invalid).
+  void PlaceBesideOwner(QWidget* widget, FrameMover* mover, bool only_if_in_the_way,
+                        QSize smallest);
   void BringForward();
   void UpdateButtons();
 
@@ -60,12 +71,15 @@ class HelpWindow : public QWidget {
   std::vector<uint32_t> history_;    // the topics shown before it, for Back
   uint64_t owner_ = 0;
   QPointer<QWindow> owner_window_;  // the foreign window standing for `owner_`
+  ScreenRect owner_frame_;          // where the owner was at the last request
   Notice notice_ = Notice::kNone;
 
   QPushButton* contents_button_;
   QPushButton* back_button_;
   HelpBrowser* browser_;
   QMessageBox* notice_box_;
+  FrameMover* window_mover_;
+  FrameMover* notice_mover_;
 };
 
 }  // namespace helpview

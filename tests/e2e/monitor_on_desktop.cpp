@@ -45,7 +45,7 @@ void MonitorOnDesktopFixture::SetUp() {
              "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
   monitor_.setProcessEnvironment(env);
   monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
-  monitor_.start(THERMEON_EXECUTABLE, {});
+  monitor_.start(QString::fromStdString(executable_), {});
   ASSERT_TRUE(monitor_.waitForStarted(kWaitMs));
   writer_ = OpenJoystickFifoWhenRead(fifo_, kWaitMs);
   ASSERT_GE(writer_, 0) << "the monitor never opened its joystick";

@@ -61,6 +61,8 @@ class MonitorOnDesktopFixture : public testing::Test {
   // before SetUp.
   QProcessEnvironment environment_;
   QStringList unset_environment_;
+  // The monitor's executable; set before SetUp to run a copy elsewhere.
+  std::string executable_ = THERMEON_EXECUTABLE;
 
   TempDir home_;
   Desktop desktop_;

@@ -1,6 +1,7 @@
 // The help window on the offscreen platform: topics, Contents, Back, links
 // between topics and nothing else, and its notices.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QImage>
@@ -8,11 +9,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <filesystem>
 #include <fstream>
 
+#include "helpview/help_file.h"
 #include "helpview/help_window.h"
 #include "support/description_field.h"
 #include "support/temp_dir.h"
@@ -40,12 +44,8 @@ class HelpWindowTest : public testing::Test {
                   "@topic 5 Contents\n"
                   "[Levels](topic:2) [Alarm](topic:4) [Nowhere](topic:77)\n"
                   "[web](https://example.com/) [disk](file:///etc/passwd) [rel](other.hlp)\n"
-                  "![picture](file://" +
-                      image_ +
-                      ")\n"
-                      "<b>bold?</b>\n"
-                      "@topic 2 Temperature levels\nLevel 2 > Level 1 > Normal\n"
-                      "@topic 4 Alarm settings\nContinuous\n");
+                  "@topic 2 Temperature levels\nLevel 2 > Level 1 > Normal\n"
+                  "@topic 4 Alarm settings\nContinuous\n");
   }
 
   std::string Write(const char* name, const std::string& text) {
@@ -150,12 +150,59 @@ TEST_F(HelpWindowTest, FollowsLinksToOtherTopicsOnly) {
   EXPECT_FALSE(Button("&Back")->isEnabled()) << "a link that led nowhere is no step to go back";
 }
 
-TEST_F(HelpWindowTest, LoadsNothingATopicNamesAndShowsMarkupAsText) {
-  window_.Open(path_, 5, 0);
+// Every way a topic can name a picture; a FIFO would hold the window in
+// its open for good. None is loaded, each shows as its alternative text.
+TEST_F(HelpWindowTest, ShowsEveryPictureAsItsWordsAndLoadsNone) {
+  const auto fifo = dir_.path() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::copy_file(image_, dir_.path() / "bare");
+  const std::string pictures = Write("pictures.hlp",
+                                     "@topic 5 Pictures\n"
+                                     "![by path](" +
+                                         image_ + ") ![by url](file://" + image_ +
+                                         ") ![no extension](" + (dir_.path() / "bare").string() +
+                                         ") ![relative](picture.png)\n\n"
+                                         "![a fifo](" +
+                                         fifo.string() +
+                                         ") ![](/dev/zero) [![in a link](picture.png)](topic:2)\n\n"
+                                         "| cell |\n|---|\n| ![in a table](" +
+                                         image_ +
+                                         ") |\n\n"
+                                         "<b>bold?</b> <img src=\"" +
+                                         image_ +
+                                         "\">\n"
+                                         "@topic 2 Other\nother\n");
+  window_.Open(pictures, 5, 0);
   window_.grab();  // lays out and paints the page, which is when pictures load
-  const QUrl picture(QString::fromStdString("file://" + image_));
-  EXPECT_TRUE(Browser()->document()->resource(QTextDocument::ImageResource, picture).isNull());
-  EXPECT_TRUE(Browser()->document()->toPlainText().contains("<b>bold?</b>"));
+  QTextDocument* page = Browser()->document();
+  for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      EXPECT_FALSE(it.fragment().charFormat().isImageFormat())
+          << it.fragment().text().toStdString();
+    }
+  }
+  const QString text = page->toPlainText();
+  for (const char* words : {"[by path]", "[by url]", "[no extension]", "[relative]", "[a fifo]",
+                            "[in a link]", "[in a table]", "<b>bold?</b>"}) {
+    EXPECT_TRUE(text.contains(QLatin1String(words))) << words << " in " << text.toStdString();
+  }
+}
+
+TEST_F(HelpWindowTest, ATopicThatWasCutSaysSo) {
+  std::string rows = "| a |\n|---|\n";
+  for (size_t i = 0; i < helpview::kMaxTableRows + 100; ++i)
+    rows += "| " + std::to_string(i) + " |\n";
+  const std::string cut = Write("cut.hlp", "@topic 5 Contents\n" + rows + "@topic 2 Whole\nall\n");
+  const QString kSays = "The rest of this topic was left out";
+  window_.Open(cut, 5, 0);
+  QString text = Browser()->document()->toPlainText();
+  EXPECT_TRUE(text.trimmed().endsWith(
+      "The rest of this topic was left out: it holds more than a help topic can."))
+      << text.right(200).toStdString();
+  EXPECT_TRUE(text.contains(QString::number(helpview::kMaxTableRows - 3)));
+  EXPECT_FALSE(text.contains(QString::number(helpview::kMaxTableRows + 50)));
+  window_.Open(cut, 2, 0);
+  EXPECT_FALSE(Browser()->document()->toPlainText().contains(kSays));
 }
 
 TEST_F(HelpWindowTest, ShowsOnlyItsOwnNoticeForAFileItCannotShow) {
@@ -179,6 +226,8 @@ TEST_F(HelpWindowTest, ShowsOnlyItsOwnNoticeForAFileItCannotShow) {
     QMessageBox* notice = Notice();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->windowTitle(), "Thermeon! Help");
+    // The viewer's own: it holds up nothing, in the viewer or elsewhere.
+    EXPECT_EQ(notice->windowModality(), Qt::NonModal);
     EXPECT_TRUE(notice->text().contains(c.says)) << notice->text().toStdString();
     notice->accept();
     EXPECT_EQ(Field(window.Describe(), "notice"), "none");

@@ -1,5 +1,8 @@
 #include "win16/winhelp/owner_window.h"
 
+#include <QScreen>
+#include <QWidget>
+
 #include "win16/user/dialog.h"
 #include "win16/user/dialog_widget.h"
 #include "win16/user/window.h"
@@ -7,14 +10,37 @@
 
 namespace win16::winhelp {
 
-uint64_t NativeWindowOf(HWND hwnd) {
+namespace {
+
+QWidget* TopLevelOf(HWND hwnd) {
   if (const Window* window = LiveWindow(hwnd); window != nullptr && window->frame != nullptr) {
-    return static_cast<uint64_t>(window->frame->winId());
+    return window->frame;
   }
   if (const Dialog* dialog = LiveDialog(hwnd); dialog != nullptr && dialog->widget != nullptr) {
-    return static_cast<uint64_t>(dialog->widget->winId());
+    return dialog->widget.get();
   }
-  return 0;
+  return nullptr;
+}
+
+}  // namespace
+
+uint64_t NativeWindowOf(HWND hwnd) {
+  QWidget* widget = TopLevelOf(hwnd);
+  return widget != nullptr ? static_cast<uint64_t>(widget->winId()) : 0;
+}
+
+// Qt's coordinates keep each screen's origin and multiply the rest by the
+// screen's pixel ratio.
+helpview::ScreenRect ScreenFrameOf(HWND hwnd) {
+  const QWidget* widget = TopLevelOf(hwnd);
+  if (widget == nullptr || widget->screen() == nullptr) return {};
+  const QRect frame = widget->frameGeometry();
+  const qreal ratio = widget->screen()->devicePixelRatio();
+  const QPoint origin = widget->screen()->geometry().topLeft();
+  const QPointF at = origin + QPointF(frame.topLeft() - origin) * ratio;
+  return {static_cast<int32_t>(qRound(at.x())), static_cast<int32_t>(qRound(at.y())),
+          static_cast<int32_t>(qRound(frame.width() * ratio)),
+          static_cast<int32_t>(qRound(frame.height() * ratio))};
 }
 
 }  // namespace win16::winhelp

@@ -23,6 +23,7 @@ BOOL ShowContext(HWND hwndMain, LPCSTR lpszHelp, DWORD dwData) {
   request.kind = helpview::HelpRequest::Kind::kShow;
   request.context = dwData;
   request.owner = win16::winhelp::NativeWindowOf(hwndMain);
+  request.owner_frame = win16::winhelp::ScreenFrameOf(hwndMain);
   request.path = lpszHelp;
   const std::optional<std::string> line = helpview::FormatRequest(request);
   return line && win16::winhelp::SendToViewer(*line) ? TRUE : FALSE;
