@@ -36,18 +36,25 @@ void RequestChannel::ReadRequests() {
       }
       continue;
     }
-    if (!overlong_) Carry(pending_);
+    if (overlong_) {
+      Answer(std::string(kRefusedAnswer) + "\n");
+    } else {
+      Carry(pending_);
+    }
     pending_.clear();
     overlong_ = false;
   }
 }
 
+// Every line is answered once it has been carried out, so the monitor can
+// tell a viewer that has stopped from one that is busy for a moment.
 void RequestChannel::Carry(const std::string& line) {
   const std::optional<HelpRequest> request = ParseRequest(line);
-  if (!request) return;
+  if (!request) return Answer(std::string(kRefusedAnswer) + "\n");
   switch (request->kind) {
     case HelpRequest::Kind::kShow:
-      window_.Open(request->path, request->context, request->owner);
+      window_.Open(request->path, request->context, request->owner, request->owner_frame);
+      Answer(std::string(kShownAnswer) + "\n");
       break;
     case HelpRequest::Kind::kQuit:
       QCoreApplication::quit();

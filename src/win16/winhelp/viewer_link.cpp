@@ -1,26 +1,23 @@
-// The viewer is spawned with one end of a private socket pair as its
-// standard input: only this process holds the other end, so no one else can
-// send it requests, and a viewer that has gone shows as the pair's end.
+// The requests to the viewer and its answers. The viewer answers every
+// request but quit once it has carried it out; a viewer that leaves one
+// unanswered too long (stopped, or hung) is ended and a fresh one given the
+// newest topic asked for. All of it runs from the event loop: nothing here
+// waits for the viewer.
 #include "win16/winhelp/viewer_link.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cerrno>
 #include <string>
 
 #include "win16/kernel/kernel.h"
+#include "win16/winhelp/viewer_process.h"
 #include "win16/winhelp/winhelp_test.h"
-
-extern char** environ;
 
 namespace win16::winhelp {
 
@@ -28,16 +25,38 @@ namespace {
 
 constexpr char kViewerName[] = "thermeon-help";
 constexpr int kPathBytes = 4097;
+// How long a viewer may take to answer: a running one carries out a request
+// in a few milliseconds; one just started has its own start-up to make.
+constexpr int kAnswerMs = 1500;
+constexpr int kFirstAnswerMs = 5000;
 
-struct Viewer {
-  pid_t pid = -1;
-  int channel = -1;             // our end of the socket pair
-  bool reaped_on_exit = false;  // collected by ReapWhenGone
+struct Link {
+  ViewerProcess process;
+  int unanswered = 0;         // lines sent whose answer has not come
+  bool has_answered = false;  // this viewer has answered at least once
+  bool replacement = false;   // started in place of one that stopped answering
+  std::string newest_show;    // the last topic asked of it, for a replacement
+  std::string answer;         // what has come of an answer not yet ended
+  QPointer<QSocketNotifier> answers;
 };
 
-Viewer& Current() {
-  static Viewer viewer;
-  return viewer;
+Link& Current() {
+  static Link link;
+  return link;
+}
+
+void OnDeadline();
+
+// Runs while the viewer owes an answer; one for every viewer in turn, as
+// it may be stopped from inside its own signal. Null without an event loop.
+QTimer* Deadline() {
+  static QPointer<QTimer> deadline;
+  if (deadline == nullptr && QCoreApplication::instance() != nullptr) {
+    deadline = new QTimer(QCoreApplication::instance());
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, deadline, [] { OnDeadline(); });
+  }
+  return deadline;
 }
 
 std::string& ChosenViewerPath() {
@@ -45,95 +64,88 @@ std::string& ChosenViewerPath() {
   return path;
 }
 
-// Collects a viewer's exit as soon as it happens, so no finished viewer
-// lingers as a zombie. The process descriptor names that one process, so
-// a later process given the same id is never collected by mistake. False
-// where the kernel or the event loop cannot help.
-bool ReapWhenGone(pid_t pid) {
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0) return false;
-  if (QCoreApplication::instance() == nullptr) {
-    close(pidfd);
-    return false;
-  }
-  auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, pidfd] {
-    siginfo_t info{};
-    if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info,
-               WEXITED | WNOHANG) == 0 &&
-        info.si_pid == 0) {
-      return;  // not ended yet
+struct Patience {
+  int answer_ms = kAnswerMs;
+  int first_answer_ms = kFirstAnswerMs;
+};
+
+Patience& ChosenPatience() {
+  static Patience patience;
+  return patience;
+}
+
+void Release(Link& link, bool end_it) {
+  delete link.answers;  // never from its own signal: see OnAnswers
+  if (QTimer* deadline = Deadline()) deadline->stop();
+  ReleaseViewerProcess(link.process, end_it);
+  link = Link{};
+}
+
+// Takes the answers that have come, each one line; true when `described`
+// was given the line of the last answer owed.
+bool TakeAnswers(Link& link, std::string* described = nullptr) {
+  char chunk[1024];
+  for (;;) {
+    const ssize_t n = recv(link.process.channel, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (chunk[i] != '\n') {
+        if (link.answer.size() < 4096) link.answer.push_back(chunk[i]);
+        continue;
+      }
+      link.has_answered = true;
+      if (link.unanswered > 0) --link.unanswered;
+      if (link.unanswered == 0 && described != nullptr) {
+        *described = link.answer;
+        link.answer.clear();
+        return true;
+      }
+      link.answer.clear();
     }
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    close(pidfd);
-  });
-  return true;
-}
-
-void Release(Viewer& viewer) {
-  if (viewer.channel >= 0) close(viewer.channel);
-  if (viewer.pid > 0 && !viewer.reaped_on_exit) waitpid(viewer.pid, nullptr, WNOHANG);
-  viewer = Viewer{};
-}
-
-// A viewer that has ended, been killed or closed its end is gone; anything
-// it has said waits unread for whoever asked.
-bool Alive(const Viewer& viewer) {
-  if (viewer.channel < 0) return false;
-  pollfd p{viewer.channel, POLLIN, 0};
-  if (poll(&p, 1, 0) < 0) return false;
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) return false;
-  if (p.revents & POLLIN) {
-    char byte;
-    if (recv(viewer.channel, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0) return false;
   }
-  return true;
 }
 
-bool Start(Viewer& viewer) {
-  const std::string path = ViewerPath();
-  if (path.empty() || access(path.c_str(), X_OK) != 0) return false;
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
-  // Nothing else of ours goes with it, whatever a library left open: a
-  // viewer holding the single-instance lock or the sensor would outlive us
-  // with them.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  // A fresh signal state, and a process group of its own: the viewer
-  // outlives a monitor interrupted from its terminal, as help once open
-  // stays open.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigset_t all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  char* const argv[] = {const_cast<char*>(kViewerName), nullptr};
-  pid_t pid = -1;
-  // Returns once the program has been loaded, or with the reason it could
-  // not be: the viewer's own start-up runs on without us.
-  const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(pair[1]);
-  if (error != 0) {
-    close(pair[0]);
-    return false;
+// The deadline runs while any answer is owed, from the first request that
+// found none owed, or from the last answer.
+void Watch(const Link& link) {
+  QTimer* deadline = Deadline();
+  if (deadline == nullptr) return;
+  if (link.unanswered == 0) {
+    deadline->stop();
+  } else if (!deadline->isActive()) {
+    deadline->start(link.has_answered ? ChosenPatience().answer_ms
+                                      : ChosenPatience().first_answer_ms);
   }
-  fcntl(pair[0], F_SETFL, fcntl(pair[0], F_GETFL) | O_NONBLOCK);
-  viewer.pid = pid;
-  viewer.channel = pair[0];
-  viewer.reaped_on_exit = ReapWhenGone(pid);
+}
+
+void OnAnswers() {
+  Link& link = Current();
+  const int owed = link.unanswered;
+  TakeAnswers(link);
+  if (!ViewerProcessAlive(link.process)) {
+    // Gone: the next request starts another. Its notifier is let go from
+    // the loop, as this runs inside its signal.
+    link.answers->setEnabled(false);
+    link.answers->deleteLater();
+    link.answers = nullptr;
+    Release(link, false);
+    return;
+  }
+  if (link.unanswered < owed) {
+    Deadline()->stop();        // it is getting on: the time starts again
+    link.replacement = false;  // and it works
+  }
+  Watch(link);
+}
+
+bool Start(Link& link) {
+  if (!StartViewerProcess(ViewerPath(), link.process)) return false;
+  if (QCoreApplication::instance() != nullptr) {
+    link.answers = new QSocketNotifier(link.process.channel, QSocketNotifier::Read,
+                                       QCoreApplication::instance());
+    QObject::connect(link.answers, &QSocketNotifier::activated, link.answers, [] { OnAnswers(); });
+  }
   return true;
 }
 
@@ -141,15 +153,38 @@ bool Start(Viewer& viewer) {
 // has gone is released; one that has left the socket's whole buffer of
 // requests unread (or let a line through only in part) has stopped
 // reading, so it is ended rather than waited for.
-bool Send(Viewer& viewer, const std::string& line) {
+bool Send(Link& link, const std::string& line) {
   ssize_t n;
   do {
-    n = send(viewer.channel, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    n = send(link.process.channel, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   } while (n < 0 && errno == EINTR);
   if (n == static_cast<ssize_t>(line.size())) return true;
-  if (n >= 0 || errno == EAGAIN) kill(viewer.pid, SIGKILL);
-  Release(viewer);
+  Release(link, n >= 0 || errno == EAGAIN);
   return false;
+}
+
+// Sends a line the viewer answers.
+bool Ask(Link& link, const std::string& line) {
+  if (!Send(link, line)) return false;
+  ++link.unanswered;
+  if (line.rfind("show ", 0) == 0) link.newest_show = line;
+  Watch(link);
+  return true;
+}
+
+// A viewer that owes an answer past its time is stopped or hung: it is
+// ended, and the topic last asked of it goes to a fresh one. A fresh one
+// that does not answer either is ended and not replaced, so a viewer that
+// cannot work costs nothing until help is asked for again.
+void OnDeadline() {
+  Link& link = Current();
+  if (link.unanswered == 0) return;
+  const bool replace = !link.replacement && !link.newest_show.empty();
+  const std::string topic = link.newest_show;
+  Release(link, true);
+  if (!replace || !Start(link)) return;
+  link.replacement = true;
+  if (!Ask(link, topic)) Release(link, true);
 }
 
 }  // namespace
@@ -164,26 +199,26 @@ std::string ViewerPath() {
 }
 
 bool SendToViewer(const std::string& line) {
-  Viewer& viewer = Current();
-  if (!Alive(viewer)) {
-    Release(viewer);
-    if (!Start(viewer)) return false;
+  Link& link = Current();
+  if (!ViewerProcessAlive(link.process)) {
+    Release(link, false);
+    if (!Start(link)) return false;
   }
-  if (Send(viewer, line)) return true;
+  if (Ask(link, line)) return true;
   // It went, or stopped reading, between the look and the send: one fresh
   // viewer, once.
-  if (!Start(viewer)) return false;
-  return Send(viewer, line);
+  if (!Start(link)) return false;
+  return Ask(link, line);
 }
 
 bool SendAndRelease(const std::string& line) {
-  Viewer& viewer = Current();
-  if (!Alive(viewer)) {
-    Release(viewer);
+  Link& link = Current();
+  if (!ViewerProcessAlive(link.process)) {
+    Release(link, false);
     return true;
   }
-  const bool sent = Send(viewer, line);
-  Release(viewer);
+  const bool sent = Send(link, line);
+  Release(link, false);
   return sent;
 }
 
@@ -191,22 +226,26 @@ bool SendAndRelease(const std::string& line) {
 
 void win16::test::UseHelpViewer(std::string path) { winhelp::ChosenViewerPath() = std::move(path); }
 
+void win16::test::SetHelpViewerPatience(int answer_ms, int first_answer_ms) {
+  winhelp::ChosenPatience() = {answer_ms > 0 ? answer_ms : winhelp::kAnswerMs,
+                               first_answer_ms > 0 ? first_answer_ms : winhelp::kFirstAnswerMs};
+}
+
 int win16::test::HelpViewerProcess() {
-  const winhelp::Viewer& viewer = winhelp::Current();
-  return winhelp::Alive(viewer) ? viewer.pid : 0;
+  const winhelp::Link& link = winhelp::Current();
+  return winhelp::ViewerProcessAlive(link.process) ? link.process.pid : 0;
 }
 
 std::string win16::test::DescribeHelpViewer(int timeout_ms) {
-  winhelp::Viewer& viewer = winhelp::Current();
-  if (!winhelp::Alive(viewer) || !winhelp::Send(viewer, "describe\n")) return {};
-  std::string answer;
+  winhelp::Link& link = winhelp::Current();
+  if (!winhelp::ViewerProcessAlive(link.process) || !winhelp::Ask(link, "describe\n")) return {};
+  std::string described;
   for (;;) {
-    pollfd p{viewer.channel, POLLIN, 0};
+    pollfd p{link.process.channel, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return {};
-    char c;
-    const ssize_t n = recv(viewer.channel, &c, 1, MSG_DONTWAIT);
-    if (n <= 0) return {};
-    if (c == '\n') return answer;
-    answer.push_back(c);
+    if (winhelp::TakeAnswers(link, &described)) break;
+    if (!winhelp::ViewerProcessAlive(link.process)) return {};
   }
+  winhelp::Watch(link);
+  return described;
 }

@@ -23,13 +23,17 @@ void ObserveHelpRequests(std::function<void(const HelpRequest&)> observer);
 // executable; empty to go back to that one.
 void UseHelpViewer(std::string path);
 
+// How long a running viewer, and one just started, may leave a request
+// unanswered before it is ended and replaced; 0 for the program's own.
+void SetHelpViewerPatience(int answer_ms, int first_answer_ms);
+
 // The process id of the viewer the next request would go to; 0 when there
 // is none (never started, told to quit, or gone).
 int HelpViewerProcess();
 
 // Asks the running viewer what it shows and waits up to `timeout_ms` for
-// its one-line answer, e.g. "window=1 active=1 topic=5 owner=... notice=none
-// back=0 title=..."; empty when no viewer answers.
+// its one-line answer, after the answers to the requests before it, e.g. "window=1 active=1 topic=5
+// owner=... notice=none back=0 title=..."; empty when no viewer answers.
 std::string DescribeHelpViewer(int timeout_ms);
 
 }  // namespace win16::test
