@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang and runs each on top of its seeds.
-# A crash, leak or sanitizer report fails the run.
+# A crash, leak, sanitizer report, or an input over a target's own time or
+# memory bound (fuzz/<target>.options, libFuzzer flags) fails the run.
 #
 #   sh scripts/fuzz.sh          a short run of each (CI): THERMEON_FUZZ_SECONDS, 15 s
 #   sh scripts/fuzz.sh long     at least THERMEON_FUZZ_RUNS executions of each,
@@ -28,8 +29,11 @@ for fuzzer in "$fuzz_dir"/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="$fuzz_dir/corpus/$name"
   mkdir -p "$corpus"
-  echo "fuzzing $name ($limit)"
-  "$fuzzer" "$limit" -print_final_stats=1 "$corpus" "fuzz/seeds/$name" \
+  options=""
+  [ -f "fuzz/$name.options" ] && options=$(cat "fuzz/$name.options")
+  echo "fuzzing $name ($limit $options)"
+  # shellcheck disable=SC2086
+  "$fuzzer" "$limit" $options -print_final_stats=1 "$corpus" "fuzz/seeds/$name" \
     >"$fuzz_dir/$name.log" 2>&1 || { tail -n 40 "$fuzz_dir/$name.log"; exit 1; }
   executed=$(awk '/stat::number_of_executed_units/ { print $2 }' "$fuzz_dir/$name.log")
   echo "  $name: $executed executions, no fault"
