@@ -75,7 +75,9 @@ std::vector<Case> Cases(const std::string& shipped) {
   cases.push_back({"a 1 MB title", "@topic 5 " + std::string(1 << 20, 'x') + "\nbody\n"});
   cases.push_back({"a 1 MB line", head + std::string(1 << 20, 'x') + "\n"});
   cases.push_back({"500 000 headings", head + Repeated("# h\n", 500000)});
-  cases.push_back({"300 000 topics", Repeated("@topic 7 t\nx\n", 300000) + head});
+  std::string topics;
+  for (int i = 100000; i < 350000; ++i) topics += "@topic " + std::to_string(i) + " t\n";
+  cases.push_back({"250 000 topics", topics + head});
   return cases;
 }
 
