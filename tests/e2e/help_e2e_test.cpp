@@ -4,7 +4,6 @@
 // monitor. A hostile help file opens at once and loads nothing; the
 // viewer's notice leaves the monitor free.
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/monitor_on_desktop.h"
+#include "support/folder_opens.h"
 
 namespace {
 
@@ -196,12 +196,19 @@ class HelpBesideACopy : public HelpOnDesktop {
     executable_ = (folder_.path() / "thermeon").string();
   }
 
-  unsigned long MainWindowAfterWelcome() {
+  // Answers the welcome notice, chooses Help > Contents and gives the
+  // viewer's window titled `shown` (0 when none comes), and the main window.
+  unsigned long AskForContents(const QString& shown, unsigned long* main_window) {
     const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
     if (welcome == 0) return 0;
     Type(welcome, {"Return"});
     desktop_.Run("xdotool", {"keyup", "Return"});
-    return desktop_.FindWindow("Thermeon!", kWaitMs);
+    *main_window = desktop_.FindWindow("Thermeon!", kWaitMs);
+    if (*main_window == 0) return 0;
+    Type(*main_window, {"alt+h", "c"});
+    const unsigned long window = desktop_.FindWindow(shown, kWaitMs);
+    if (window != 0) viewer_pid_ = PidOf(window);
+    return window;
   }
 
   TempDir folder_;
@@ -226,29 +233,16 @@ TEST_F(HelpBesideACopy, AHostileHelpFileOpensAtOnceAndLoadsNothing) {
   for (int i = 0; i < 200000; ++i) help += "| 1 | 2 |\n";
   help += "@topic 2 " + std::string(1 << 20, 'x') + "\nlevels\n";
   Install(help);
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, folder_.path().c_str(), IN_OPEN | IN_ACCESS), 0);
+  FolderOpens opens(folder_.path());
+  ASSERT_TRUE(opens.Watching());
   ASSERT_NO_FATAL_FAILURE(Start());
 
-  const unsigned long main_window = MainWindowAfterWelcome();
-  ASSERT_NE(main_window, 0u);
-  Type(main_window, {"alt+h", "c"});
-  const unsigned long contents = desktop_.FindWindow("Thermeon! Help - Contents", kWaitMs);
+  unsigned long main_window = 0;
+  const unsigned long contents = AskForContents("Thermeon! Help - Contents", &main_window);
   ASSERT_NE(contents, 0u) << "the viewer never showed the contents";
-  viewer_pid_ = PidOf(contents);
   // Once the viewer has painted its page, which is when pictures load.
   QThread::msleep(500);
-  std::set<std::string> opened;
-  alignas(inotify_event) char events[16384];
-  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      opened.insert(event->len > 0 ? event->name : ".");
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  close(watch);
+  const std::set<std::string> opened = opens.Names();
   EXPECT_TRUE(opened.count("thermeon.hlp")) << "the viewer never read its file";
   for (const char* picture_name : {"picture.png", "bare", "fifo", "."}) {
     EXPECT_EQ(opened.count(picture_name), 0u) << picture_name << " was opened";
@@ -261,12 +255,9 @@ TEST_F(HelpBesideACopy, AHostileHelpFileOpensAtOnceAndLoadsNothing) {
 TEST_F(HelpBesideACopy, TheViewersNoticeLeavesTheMonitorFree) {
   Install("");
   ASSERT_NO_FATAL_FAILURE(Start());
-  const unsigned long main_window = MainWindowAfterWelcome();
-  ASSERT_NE(main_window, 0u);
-  Type(main_window, {"alt+h", "c"});
-  const unsigned long notice = desktop_.FindWindow("Thermeon! Help", kWaitMs);
+  unsigned long main_window = 0;
+  const unsigned long notice = AskForContents("Thermeon! Help", &main_window);
   ASSERT_NE(notice, 0u) << "no notice from the viewer";
-  viewer_pid_ = PidOf(notice);
   EXPECT_NE(OwnerOf(notice), main_window) << "the notice is kept above the monitor";
   EXPECT_FALSE(Property(notice, "_NET_WM_STATE").contains("_NET_WM_STATE_MODAL"));
   EXPECT_FALSE(FrameOf(notice).intersects(FrameOf(main_window)))

@@ -301,9 +301,51 @@ TEST(ShippedHelpFile, HoldsEveryTopicTheProgramAsksForAndNoDeadLink) {
     }
   }
   EXPECT_EQ(linked, (std::set<uint32_t>{2, 3, 4, 5})) << "the contents lead to every topic";
-  EXPECT_NE(file.Find(2)->body.find("Level 2 > Level 1 > Normal"), std::string::npos);
-  EXPECT_NE(file.Find(5)->body.find("alarm.ini"), std::string::npos);
-  EXPECT_NE(file.Find(4)->body.find("Continuous - Level 2"), std::string::npos);
+  for (const auto& topic : file.topics) {
+    SCOPED_TRACE(topic.title);
+    EXPECT_FALSE(topic.cut) << "a real help file reaches no bound";
+  }
+}
+
+// What the topics must tell a user, in the program's own words and names.
+TEST(ShippedHelpFile, SaysWhatAUserNeedsToKnow) {
+  const helpview::LoadedHelpFile loaded =
+      helpview::LoadHelpFile(THERMEON_SOURCE_DIR "/res/thermeon.hlp");
+  ASSERT_EQ(loaded.status, HelpFileStatus::kRead);
+  const struct {
+    uint32_t context;
+    const char* says;
+  } kFacts[] = {
+      {2, "Level 2 > Level 1 > Normal"},
+      {4, "Continuous - Level 2"},
+      {5, "alarm.ini"},
+      // How to name the sensor: every kind of value THERMEON_JOYSTICK takes.
+      {5, "THERMEON_JOYSTICK"},
+      {5, "`/dev/input/js1`"},
+      {5, "`/sys/class/hwmon/hwmon2/temp1_input`"},
+      {5, "`cpu`"},
+      {5, "`sim`"},
+      {5, "`none`"},
+      // Access to the joystick device, and where README.TXT is.
+      {5, "sudo adduser \"$USER\" input"},
+      {5, "TAG+=\"uaccess\""},
+      {5, "`lib/thermeon/`"},
+      {5, "`/usr/lib/thermeon/README.TXT`"},
+      {5, "`desktop/README.TXT`"},
+      // Who calibrates, who must not, and how to undo it.
+      {3, "calibration plug"},
+      {3, "Do not calibrate"},
+      {3, "processor's own"},
+      {3, "`[Temperature]`"},
+      {3, "Calibrate=500"},
+      {3, "or delete the line"},
+      {3, "does not undo Step 1"},
+  };
+  for (const auto& fact : kFacts) {
+    SCOPED_TRACE(fact.says);
+    ASSERT_NE(loaded.file.Find(fact.context), nullptr);
+    EXPECT_NE(loaded.file.Find(fact.context)->body.find(fact.says), std::string::npos);
+  }
 }
 
 TEST(ShippedHelpFile, LiesBesideTheMonitorInTheBuildTree) {

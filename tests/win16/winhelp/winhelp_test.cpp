@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "support/description_field.h"
+#include "support/folder_opens.h"
 #include "support/temp_dir.h"
 #include "test_window.h"
 #include "win16/user/window.h"
@@ -268,9 +268,8 @@ TEST_F(WinHelpTest, TheViewerOpensNothingButTheHelpFile) {
                       << picture.string() << ") ![relative](picture.png) ![bare](bare)\n"
                       << "@topic 2 Levels\n![fifo](" << fifo.string()
                       << ") ![fifo by name](fifo) ![zero](/dev/zero)\n";
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(watch, 0);
-  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_OPEN | IN_ACCESS), 0);
+  FolderOpens opens(dir.path());
+  ASSERT_TRUE(opens.Watching());
 
   // Started in the pictures' folder, where a relative name would be found.
   const std::filesystem::path here = std::filesystem::current_path();
@@ -284,17 +283,7 @@ TEST_F(WinHelpTest, TheViewerOpensNothingButTheHelpFile) {
   // Once more, so the pages have been laid out and painted.
   EXPECT_EQ(Field(Viewer(), "topic"), "2");
 
-  std::set<std::string> opened;
-  alignas(inotify_event) char events[16384];
-  for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      opened.insert(event->len > 0 ? event->name : ".");
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  close(watch);
-  EXPECT_EQ(opened, std::set<std::string>{"thermeon.hlp"});
+  EXPECT_EQ(opens.Names(), std::set<std::string>{"thermeon.hlp"});
 }
 
 TEST_F(WinHelpTest, NoViewerToStartGivesFalseAndLeavesTheCallerGoingOn) {
