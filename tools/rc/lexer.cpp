@@ -27,7 +27,7 @@ std::string Printable(char c) {
   return buffer;
 }
 
-constexpr std::string_view kPunctuation = ",{}|()+-~";
+constexpr std::string_view kPunctuation = ",{}|()+-~<>";
 
 }  // namespace
 

@@ -14,7 +14,7 @@ enum class TokenKind {
   kIdentifier,  // keyword or name: letters, digits, '_'
   kNumber,      // decimal or 0x hexadecimal, optional L/U suffix
   kString,      // "text", escapes decoded; "" stands for one quote
-  kPunct,       // one of , { } | ( ) + - ~
+  kPunct,       // one of , { } | ( ) + - ~ < >
   kHash,        // '#' opening a directive line
 };
 
@@ -23,6 +23,7 @@ struct Token {
   std::string text;     // identifier spelling, decoded string, or the punctuation
   uint32_t number = 0;  // value of a number
   int line = 0;
+  int file = 0;  // which file it was read from: 0 the script, else an included one
 };
 
 class Lexer {

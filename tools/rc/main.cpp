@@ -2,7 +2,8 @@
 //
 //   thermeon_rc SCRIPT.rc -o OUT.cpp [--depfile OUT.d] [--function NS::NAME]
 //
-// A bad script prints "SCRIPT.rc:line: reason" and exits 1; a bad command
+// A bad script prints "SCRIPT.rc:line: reason" (or the included file's name
+// and line) and exits 1; a bad command
 // line exits 2. The output is replaced only when its text changes, so a
 // rebuild that changes nothing recompiles nothing.
 #include <cerrno>
@@ -137,7 +138,10 @@ int main(int argc, char** argv) {
     std::string_view text(reinterpret_cast<const char*>(source->data()), source->size());
     script = rc::ParseScript(text, fs::path(args->script).parent_path(), ReadBytes);
   } catch (const rc::ScriptError& error) {
-    std::fprintf(stderr, "%s:%d: %s\n", args->script.c_str(), error.line(), error.what());
+    const std::string file = error.file().empty()
+                                 ? args->script
+                                 : (fs::path(args->script).parent_path() / error.file()).string();
+    std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), error.line(), error.what());
     return 1;
   }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "reader.h"
-#include "script_error.h"
 #include "template_readers.h"
 
 namespace rc {
@@ -96,32 +95,92 @@ class Parser {
 
   const Token& Peek() const { return reader_.Peek(); }
 
-  // "#define NAME number" on one line; other directives are refused.
+  // One directive on one line: "#define NAME number", "#include "file""
+  // or "#pragma once"; others are refused.
   void ParseDirective() {
     Token hash = reader_.Take();
-    auto on_line = [&] { return !reader_.AtEndOfFile() && Peek().line == hash.line; };
+    auto on_line = [&] {
+      return !reader_.AtEndOfFile() && Peek().line == hash.line && Peek().file == hash.file;
+    };
     if (Peek().kind != TokenKind::kIdentifier || !on_line()) {
       reader_.Fail(hash, "expected a directive name after '#'");
     }
     Token directive = reader_.Take();
-    if (directive.text == "include") {
-      reader_.Fail(directive, "#include is not supported: write the definitions in the script");
-    }
-    if (directive.text != "define") {
+    if (directive.text == "define") {
+      if (Peek().kind != TokenKind::kIdentifier || !on_line()) {
+        reader_.Fail(directive, "expected a name after #define");
+      }
+      Token name = reader_.Take();
+      if (Peek().kind != TokenKind::kNumber || !on_line()) {
+        reader_.Fail(name, "expected a number after #define " + name.text);
+      }
+      Token value = reader_.Take();
+      if (on_line()) {
+        reader_.Fail(Peek(), "unexpected " + Describe(Peek()) + " after #define " + name.text);
+      }
+      reader_.Define(name, value.number);
+    } else if (directive.text == "include") {
+      if (reader_.AtPunct('<') && on_line()) {
+        reader_.Fail(directive, "#include <...> is not supported: name the file in quotes");
+      }
+      if (Peek().kind != TokenKind::kString || !on_line()) {
+        reader_.Fail(directive, "expected a quoted file name after #include");
+      }
+      Token file = reader_.Take();
+      if (on_line()) reader_.Fail(Peek(), "unexpected " + Describe(Peek()) + " after #include");
+      Include(file);
+    } else if (directive.text == "pragma") {
+      // Every file is read once anyway.
+      if (!reader_.AtWord("once") || !on_line()) {
+        reader_.Fail(directive, "#pragma is supported only as #pragma once");
+      }
+      reader_.Take();
+      if (on_line()) reader_.Fail(Peek(), "unexpected " + Describe(Peek()) + " after #pragma once");
+    } else {
       reader_.Fail(directive, "unknown directive '#" + directive.text + "'");
     }
-    if (Peek().kind != TokenKind::kIdentifier || !on_line()) {
-      reader_.Fail(directive, "expected a name after #define");
+  }
+
+  // A file name as the script gives it, relative to `base` (a folder
+  // relative to the script's), checked to stay inside the script's folder;
+  // the result is relative to that folder.
+  fs::path ResolveName(const Token& file, const fs::path& base) {
+    std::string spelling = file.text;
+    std::replace(spelling.begin(), spelling.end(), '\\', '/');
+    fs::path relative(spelling);
+    if (spelling.empty()) reader_.Fail(file, "empty file name");
+    if (relative.is_absolute() || (spelling.size() > 1 && spelling[1] == ':')) {
+      reader_.Fail(file, "absolute file name \"" + file.text +
+                             "\": give a name relative to the script's folder");
     }
-    Token name = reader_.Take();
-    if (Peek().kind != TokenKind::kNumber || !on_line()) {
-      reader_.Fail(name, "expected a number after #define " + name.text);
+    fs::path normal = (base / relative).lexically_normal();
+    if (!normal.empty() && *normal.begin() == "..") {
+      reader_.Fail(file, "file name \"" + file.text + "\" leaves the script's folder");
     }
-    Token value = reader_.Take();
-    if (on_line()) {
-      reader_.Fail(Peek(), "unexpected " + Describe(Peek()) + " after #define " + name.text);
+    return normal;
+  }
+
+  // The bytes of a file the script names, or an error on its token.
+  std::vector<uint8_t> ReadNamedFile(const Token& file, const fs::path& relative) {
+    fs::path full = folder_ / relative;
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = read_file_(full, &why);
+    if (!bytes) reader_.Fail(file, "cannot read \"" + file.text + "\": " + why);
+    if (std::find(script_.inputs.begin(), script_.inputs.end(), full) == script_.inputs.end()) {
+      script_.inputs.push_back(full);
     }
-    reader_.Define(name, value.number);
+    return std::move(*bytes);
+  }
+
+  // An included file is looked for beside the file that includes it, and
+  // read once however often it is included.
+  void Include(const Token& file) {
+    fs::path beside = fs::path(reader_.FileOf(file)).parent_path();
+    fs::path relative = ResolveName(file, beside);
+    if (std::find(included_.begin(), included_.end(), relative) != included_.end()) return;
+    included_.push_back(relative);
+    std::vector<uint8_t> bytes = ReadNamedFile(file, relative);
+    reader_.Include(relative.generic_string(), std::string(bytes.begin(), bytes.end()));
   }
 
   // A resource's name or type: a number or #defined name (1..65535), or an
@@ -209,7 +268,7 @@ class Parser {
           resource.type.number = kind.type;
           resource.flags = ReadOptions(kind.flags);
           (this->*kind.read_body)(resource);
-          Add(std::move(resource));
+          Add(std::move(resource), name_token);
           return;
         }
       }
@@ -221,7 +280,7 @@ class Parser {
     resource.type = ReadId("resource type");
     resource.flags = ReadOptions(kDefaultFlags);
     ReadPlainFile(resource);
-    Add(std::move(resource));
+    Add(std::move(resource), name_token);
   }
 
   // The quoted file name that ends a file resource, resolved and read.
@@ -234,24 +293,7 @@ class Parser {
     }
     if (Peek().kind != TokenKind::kString) reader_.Unexpected("a quoted file name");
     Token file = reader_.Take();
-    std::string spelling = file.text;
-    std::replace(spelling.begin(), spelling.end(), '\\', '/');
-    fs::path relative(spelling);
-    if (spelling.empty()) reader_.Fail(file, "empty file name");
-    if (relative.is_absolute() || (spelling.size() > 1 && spelling[1] == ':')) {
-      reader_.Fail(file, "absolute file name \"" + file.text +
-                             "\": give a name relative to the script's folder");
-    }
-    fs::path normal = relative.lexically_normal();
-    if (!normal.empty() && *normal.begin() == "..") {
-      reader_.Fail(file, "file name \"" + file.text + "\" leaves the script's folder");
-    }
-    fs::path full = folder_ / normal;
-    std::string why;
-    std::optional<std::vector<uint8_t>> bytes = read_file_(full, &why);
-    if (!bytes) reader_.Fail(file, "cannot read \"" + file.text + "\": " + why);
-    script_.inputs.push_back(full);
-    resource.data = std::move(*bytes);
+    resource.data = ReadNamedFile(file, ResolveName(file, {}));
     return file;
   }
 
@@ -275,12 +317,12 @@ class Parser {
     resource.dialog = ReadDialog(reader_, true, resource.line);
   }
 
-  void Add(Resource resource) {
+  void Add(Resource resource, const Token& name_token) {
     for (const Resource& other : script_.resources) {
       if (other.type == resource.type && other.name == resource.name) {
-        throw ScriptError(resource.line, "duplicate resource " + TypeName(resource.type) + " " +
-                                             resource.name.Describe() + " (first defined at line " +
-                                             std::to_string(other.line) + ")");
+        reader_.Fail(name_token, "duplicate resource " + TypeName(resource.type) + " " +
+                                     resource.name.Describe() + " (first defined at line " +
+                                     std::to_string(other.line) + ")");
       }
     }
     script_.resources.push_back(std::move(resource));
@@ -299,6 +341,7 @@ class Parser {
   fs::path folder_;
   const FileReader& read_file_;
   Script script_;
+  std::vector<fs::path> included_;  // relative to folder_
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "reader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "script_error.h"
 #include "style_names.h"
@@ -11,6 +12,9 @@ namespace {
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The dialog manager's own control ids.
+constexpr std::pair<const char*, uint32_t> kPredefined[] = {{"IDOK", 1}, {"IDCANCEL", 2}};
+
 }  // namespace
 
 bool SameWord(std::string_view a, std::string_view b) {
@@ -19,10 +23,40 @@ bool SameWord(std::string_view a, std::string_view b) {
          });
 }
 
+Reader::Reader(std::string_view source) : names_{std::string()} {
+  for (const auto& [name, value] : kPredefined) defines_.emplace(name, value);
+  open_.push_back(std::make_unique<Source>(0, std::string(source)));
+  current_ = NextToken();
+}
+
+Token Reader::NextToken() {
+  for (;;) {
+    Source& source = *open_.back();
+    Token token;
+    try {
+      token = source.lexer.Next();
+    } catch (const ScriptError& error) {
+      throw ScriptError(error.line(), error.what(), names_[source.file]);
+    }
+    token.file = source.file;
+    if (token.kind != TokenKind::kEnd || open_.size() == 1) return token;
+    Token resume = std::move(source.resume);
+    open_.pop_back();
+    return resume;
+  }
+}
+
 Token Reader::Take() {
   Token token = std::move(current_);
-  current_ = lexer_.Next();
+  current_ = NextToken();
   return token;
+}
+
+void Reader::Include(const std::string& name, std::string text) {
+  names_.push_back(name);
+  open_.push_back(std::make_unique<Source>(static_cast<int>(names_.size() - 1), std::move(text)));
+  open_.back()->resume = std::move(current_);
+  current_ = NextToken();
 }
 
 bool Reader::AtWord(std::string_view word) const {
@@ -34,7 +68,7 @@ bool Reader::AtPunct(char c) const {
 }
 
 void Reader::Fail(const Token& token, const std::string& reason) const {
-  throw ScriptError(token.line, reason);
+  throw ScriptError(token.line, reason, FileOf(token));
 }
 
 void Reader::Unexpected(const std::string& expected) const {

@@ -1,13 +1,16 @@
 // The token stream of a resource script with the small pieces of grammar
 // every statement shares: words, punctuation, numbers and #defined names,
-// signed coordinates, style expressions and quoted strings. Every mistake
-// becomes a ScriptError on the offending token's line.
+// signed coordinates, style expressions and quoted strings. The text of an
+// included file is read in place of its #include line. Every mistake
+// becomes a ScriptError on the offending token's file and line.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lexer.h"
 
@@ -18,7 +21,7 @@ bool SameWord(std::string_view a, std::string_view b);
 
 class Reader {
  public:
-  explicit Reader(std::string_view source) : lexer_(source) { current_ = lexer_.Next(); }
+  explicit Reader(std::string_view source);
 
   const Token& Peek() const { return current_; }
   Token Take();
@@ -51,15 +54,36 @@ class Reader {
   // A quoted string.
   std::string ReadString(const std::string& what);
 
-  // The value of a #defined name, if it is one.
+  // The value of a #defined name, if it is one. IDOK and IDCANCEL are
+  // known from the start, as a classic script has them from windows.h.
   const uint32_t* Defined(const std::string& name) const;
   void Define(const Token& name, uint32_t value);
 
+  // Reads `text`, the file `name` (relative to the script's folder), before
+  // the current token, which follows once the file is used up.
+  void Include(const std::string& name, std::string text);
+  // The file `token` was read from, as Include named it; empty for the
+  // script itself.
+  const std::string& FileOf(const Token& token) const { return names_[token.file]; }
+
  private:
+  // A file being read: the script, or an included file whose end resumes
+  // with `resume`, the token that followed its #include line.
+  struct Source {
+    Source(int index, std::string source_text)
+        : file(index), text(std::move(source_text)), lexer(text) {}
+    int file;
+    std::string text;
+    Lexer lexer;
+    Token resume;
+  };
+
+  Token NextToken();
   uint32_t ReadStyleTerm(uint32_t* clear);
   uint32_t ReadStyleList(uint32_t* clear);
 
-  Lexer lexer_;
+  std::vector<std::unique_ptr<Source>> open_;  // the script, then the includes being read
+  std::vector<std::string> names_;             // every file's name, by Token::file
   Token current_;
   std::map<std::string, uint32_t> defines_;
 };

@@ -1,5 +1,6 @@
 // thermeon_rc as the build runs it: bad scripts fail with "file:line:
-// reason" and exit 1; good ones give tables and a depfile.
+// reason" and exit 1; good ones give tables and a depfile. A script may
+// include a header of #defines, which the program includes too.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -38,6 +39,7 @@ class Compiler {
     WriteText(dir_.path() / "good.wav", "RIFF....WAVE");
     fs::create_directory(dir_.path() / "sub");
     WriteText(dir_.path() / "sub" / "deep.wav", "RIFF");
+    WriteText(dir_.path() / "ids.h", "#pragma once\n// ids\n#define IDB_ONE 115\n");
   }
 
   fs::path Script() const { return dir_.path() / "test.rc"; }
@@ -130,9 +132,22 @@ const BadScript kBadScripts[] = {
      "inline resource data is not supported: name a file"},
     {"unsupported kind", "\n1 ACCELERATORS BEGIN END\n", 2,
      "unsupported resource kind 'ACCELERATORS'"},
-    {"include", "#include \"resource.h\"\n", 1,
-     "#include is not supported: write the definitions in the script"},
-    {"unknown directive", "#pragma code_page(1252)\n", 1, "unknown directive '#pragma'"},
+    {"missing include", "\n#include \"resource.h\"\n", 2,
+     "cannot read \"resource.h\": No such file or directory"},
+    {"include leaving the folder", "#include \"sub/../../ids.h\"\n", 1,
+     "file name \"sub/../../ids.h\" leaves the script's folder"},
+    {"include without a file", "#include\nIDB_ONE BITMAP \"good.bmp\"\n", 1,
+     "expected a quoted file name after #include"},
+    {"include in angle brackets", "#include <windows.h>\n", 1,
+     "#include <...> is not supported: name the file in quotes"},
+    {"include with trailing text", "#include \"ids.h\" 1\n", 1, "unexpected 1 after #include"},
+    {"define clashing with an included one", "#include \"ids.h\"\n#define IDB_ONE 7\n", 2,
+     "'IDB_ONE' is already defined as 115"},
+    {"define clashing with the dialog manager's", "#define IDCANCEL 3\n", 1,
+     "'IDCANCEL' is already defined as 2"},
+    {"pragma other than once", "#pragma code_page(1252)\n", 1,
+     "#pragma is supported only as #pragma once"},
+    {"unknown directive", "#ifdef IDB\n", 1, "unknown directive '#ifdef'"},
     {"hash inside a line", "Panel # BITMAP\n", 1, "'#' must open its line"},
     {"define without value", "#define IDB\n115 BITMAP \"good.bmp\"\n", 1,
      "expected a number after #define IDB"},
@@ -177,8 +192,8 @@ const BadScript kBadScripts[] = {
     {"font without name", "1 DIALOG 0, 0, 1, 1 FONT 8 BEGIN END\n", 1,
      "expected ',' before the font name, found 'BEGIN'"},
     {"unknown name as control id",
-     "1 DIALOG 0, 0, 1, 1 BEGIN\n  PUSHBUTTON \"OK\", IDOK, 0, 0, 1, 1\nEND\n", 2,
-     "unknown name 'IDOK' (not #defined)"},
+     "1 DIALOG 0, 0, 1, 1 BEGIN\n  PUSHBUTTON \"Help\", IDHELP, 0, 0, 1, 1\nEND\n", 2,
+     "unknown name 'IDHELP' (not #defined)"},
 };
 
 TEST(ResourceCompiler, RefusesBadScriptsWithFileLineAndReason) {
@@ -191,6 +206,71 @@ TEST(ResourceCompiler, RefusesBadScriptsWithFileLineAndReason) {
                                    bad.reason + "\n");
     EXPECT_FALSE(fs::exists(compiler.Output())) << "no tables from a bad script";
     EXPECT_FALSE(fs::exists(compiler.Depfile()));
+  }
+}
+
+// A mistake inside an included file is reported at its own name and line.
+TEST(ResourceCompiler, NamesTheIncludedFileAMistakeIsIn) {
+  const struct {
+    const char* what;
+    const char* file;  // in the script's folder
+    const char* text;
+    const char* script;
+    int line;
+    const char* reason;
+  } kCases[] = {
+      {"bad define", "sub/bad.h", "#pragma once\n\n#define IDX\n", "#include \"sub/bad.h\"\n", 3,
+       "expected a number after #define IDX"},
+      {"unterminated comment", "sub/bad.h", "#define IDX 1\n/* never closed\n",
+       "#include \"sub\\\\bad.h\"\n", 2, "unterminated comment"},
+      {"nested include, beside its includer", "sub/bad.h", "#include \"worse.h\"\n",
+       "// the script\n#include \"sub/bad.h\"\n", 1,
+       "cannot read \"worse.h\": No such file or directory"},
+      {"duplicate resource", "sub/bad.h", "\nIDB_ONE BITMAP \"good.bmp\"\n",
+       "#include \"ids.h\"\n115 BITMAP \"good.bmp\"\n#include \"sub/bad.h\"\n", 2,
+       "duplicate resource BITMAP 115 (first defined at line 2)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Compiler compiler;
+    WriteText(compiler.Folder() / c.file, c.text);
+    Outcome run = compiler.Compile(c.script);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.stderr_text, (compiler.Folder() / c.file).string() + ":" +
+                                   std::to_string(c.line) + ": " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(compiler.Output()));
+  }
+}
+
+// The ids a program shares with its script: a header included beside the
+// script (or beside the header that includes it), read once however often
+// it is included, with the dialog manager's IDOK and IDCANCEL known as
+// windows.h would give them.
+TEST(ResourceCompiler, TakesTheIdsFromAnIncludedHeader) {
+  Compiler compiler;
+  WriteText(compiler.Folder() / "sub" / "more.h",
+            "#pragma once\n#include \"more.h\"\n#include \"../ids.h\"\n"
+            "#define IDD_FORM 101 // a dialog\n#define IDHELP 3\n");
+  Outcome run = compiler.Compile(
+      "#include \"ids.h\"\n"
+      "#include \"sub/more.h\"\n"
+      "IDB_ONE BITMAP \"good.bmp\"\n"
+      "IDD_FORM DIALOG 0, 0, 10, 10\n"
+      "BEGIN\n"
+      "  DEFPUSHBUTTON \"OK\", IDOK, 0, 0, 1, 1\n"
+      "  PUSHBUTTON \"Cancel\", IDCANCEL, 0, 0, 1, 1\n"
+      "  PUSHBUTTON \"Help\", IDHELP, 0, 0, 1, 1\n"
+      "END\n");
+  ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+  const std::string tables = ReadText(compiler.Output());
+  for (const char* expected : {"{{2, nullptr}, {115, nullptr},", "{{5, nullptr}, {101, nullptr},",
+                               ".text = {0, \"OK\"}, .id = 1,", ".text = {0, \"Cancel\"}, .id = 2,",
+                               ".text = {0, \"Help\"}, .id = 3,"}) {
+    EXPECT_NE(tables.find(expected), std::string::npos) << expected;
+  }
+  const std::string depfile = ReadText(compiler.Depfile());
+  for (const char* file : {"ids.h", "sub/more.h"}) {
+    EXPECT_NE(depfile.find((compiler.Folder() / file).string()), std::string::npos) << file;
   }
 }
 
