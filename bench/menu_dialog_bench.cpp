@@ -13,6 +13,7 @@
 #include "in_process_monitor.h"
 
 #include "core/monitor_state.h"
+#include "res/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 #include "win16/user/dialog_test.h"
@@ -62,12 +63,11 @@ void BM_MenuCommandToDialogShown(benchmark::State& state) {
   }
   win16::test::OnDialogShown(nullptr);
 }
-// Configuration, Alarm Settings, About, Calibrate.
 BENCHMARK(BM_MenuCommandToDialogShown)
-    ->Arg(40004)
-    ->Arg(40005)
-    ->Arg(40010)
-    ->Arg(40013)
+    ->Arg(IDM_CONFIGURE)
+    ->Arg(IDM_ALARMSETTINGS)
+    ->Arg(IDM_ABOUT)
+    ->Arg(IDM_CALIBRATE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -99,7 +99,7 @@ void BM_SampleWhileConfigureIsOpen(benchmark::State& state) {
     SamplesFor(state, hwnd);
     EndDialog(facts.hdlg, FALSE);
   });
-  win16::test::ChooseMenuItem(hwnd, 40004);
+  win16::test::ChooseMenuItem(hwnd, IDM_CONFIGURE);
   HandlePosted(hwnd);
   win16::test::OnDialogShown(nullptr);
 }

@@ -2,7 +2,8 @@
 #
 #   -DLAYER=<folder under src>   the layer, e.g. display or win16/gdi
 #   -DFILES=<a;b;...>            its sources and headers
-#   -DMAY_INCLUDE=<a;b;...>      program layers: the other layers it may use
+#   -DMAY_INCLUDE=<a;b;...>      program layers: the other layers it may use,
+#                                and res for the resource script's ids header
 #   -DWIN16_INTERFACE=<a;b;...>  program layers: the stand-in's headers they
 #                                may include
 #   -DMAY_NOT_INCLUDE=<a;b;...>  stand-in folders: folders it must not use
@@ -20,7 +21,9 @@
 #
 # A quoted include that names a file beside the including one ("x.h",
 # "../user/window.h") is first resolved to its path under src/, so a
-# relative path cannot step over a wall.
+# relative path cannot step over a wall. Outside src/ a program layer may
+# name only the header of ids that it shares with the resource script, as
+# "res/<name>.h", and only where MAY_INCLUDE lists res.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -66,9 +69,19 @@ foreach(file IN LISTS FILES)
       if(in_stand_in)
         foreach(forbidden IN LISTS MAY_NOT_INCLUDE)
           if(header MATCHES "^${forbidden}/")
-            list(APPEND faults "${file}: \"${header}\": src/${LAYER} may not include src/${forbidden}")
+            set(where "src/${forbidden}")
+            if(forbidden STREQUAL "res")
+              set(where "the resource script's res/")
+            endif()
+            list(APPEND faults "${file}: \"${header}\": src/${LAYER} may not include ${where}")
           endif()
         endforeach()
+      elseif(folder STREQUAL "res")
+        if(NOT "res" IN_LIST MAY_INCLUDE)
+          list(APPEND faults "${file}: \"${header}\": src/${LAYER} may not include the resource script's res/")
+        elseif(NOT header MATCHES "^res/[A-Za-z0-9_]+\\.h$")
+          list(APPEND faults "${file}: \"${header}\" is not a header of res/")
+        endif()
       elseif(NOT folder STREQUAL LAYER AND NOT folder IN_LIST MAY_INCLUDE)
         list(APPEND faults "${file}: \"${header}\": src/${LAYER} may not include src/${folder}")
       elseif(folder STREQUAL "win16" AND NOT inside IN_LIST WIN16_INTERFACE)

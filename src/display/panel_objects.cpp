@@ -2,6 +2,8 @@
 // window creation, once at destruction, never per sample.
 #include "display/panel.h"
 
+#include "res/resource_ids.h"
+
 HBITMAP hPanelBitmap;
 HBITMAP hBitmap0, hBitmap1, hBitmap2, hBitmap3, hBitmap4;
 HBITMAP hBitmap5, hBitmap6, hBitmap7, hBitmap8, hBitmap9;
@@ -11,26 +13,19 @@ HBITMAP hOldBitmap;
 HDC hdc;
 BITMAP bm;
 
-namespace {
-// Resource numbers of the glyphs in the resource script.
-constexpr WORD kGlyph0 = 115, kGlyph1 = 102, kGlyph2 = 104, kGlyph3 = 105, kGlyph4 = 106;
-constexpr WORD kGlyph5 = 107, kGlyph6 = 108, kGlyph7 = 109, kGlyph8 = 111, kGlyph9 = 113;
-constexpr WORD kGlyphStar = 117;
-}  // namespace
-
 void LoadPanelBitmaps(HINSTANCE hInst) {
   hPanelBitmap = LoadBitmap(hInst, "ControlPanel");
-  hBitmap0 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph0));
-  hBitmap1 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph1));
-  hBitmap2 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph2));
-  hBitmap3 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph3));
-  hBitmap4 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph4));
-  hBitmap5 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph5));
-  hBitmap6 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph6));
-  hBitmap7 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph7));
-  hBitmap8 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph8));
-  hBitmap9 = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyph9));
-  hBitmapBlank = LoadBitmap(hInst, MAKEINTRESOURCE(kGlyphStar));
+  hBitmap0 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT0));
+  hBitmap1 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT1));
+  hBitmap2 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT2));
+  hBitmap3 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT3));
+  hBitmap4 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT4));
+  hBitmap5 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT5));
+  hBitmap6 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT6));
+  hBitmap7 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT7));
+  hBitmap8 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT8));
+  hBitmap9 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT9));
+  hBitmapBlank = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_STAR));
 }
 
 void CreatePanelDC(HWND hwnd) {

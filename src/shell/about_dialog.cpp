@@ -1,5 +1,5 @@
 // The About box: the program's name and version, closed by OK alone.
-#include "shell/dialog_buttons.h"
+#include "shell/dialog_commands.h"
 #include "shell/dialogs.h"
 
 BOOL CALLBACK About(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {

@@ -7,28 +7,26 @@
 #include "core/calibration.h"
 #include "core/monitor_state.h"
 #include "platform/settings.h"
+#include "res/resource_ids.h"
 #include "shell/dialogs.h"
 #include "shell/help_path.h"
 #include "shell/instance.h"
-#include "shell/resource_ids.h"
 #include "win16/ctl3d/ctl3d.h"
 
 namespace {
 
-// One calibration dialog with a fresh instance of Calibrate; its result.
-int RunCalibrationStep(HWND hwnd, unsigned dialog) {
-  DLGPROC lpProcCalibrate = MakeProcInstance(Calibrate, hInst);
-  const int result = DialogBox(hInst, MAKEINTRESOURCE(dialog), hwnd, lpProcCalibrate);
-  FreeProcInstance(lpProcCalibrate);
+// Dialog `idd` with a fresh instance of `lpDialogProc`; the dialog's result.
+int RunDialog(HWND hwnd, WORD idd, DLGPROC lpDialogProc) {
+  DLGPROC lpProc = MakeProcInstance(lpDialogProc, hInst);
+  const int result = DialogBox(hInst, MAKEINTRESOURCE(idd), hwnd, lpProc);
+  FreeProcInstance(lpProc);
   return result;
 }
 
 }  // namespace
 
 LRESULT DoConfigure(HWND hwnd) {
-  DLGPROC lpProcConfigure = MakeProcInstance(Configure, hInst);
-  DialogBox(hInst, MAKEINTRESOURCE(kConfigureDialog), hwnd, lpProcConfigure);
-  FreeProcInstance(lpProcConfigure);
+  RunDialog(hwnd, IDD_CONFIGURE, Configure);
   // Stored after Cancel too, unchanged: a first Cancel creates the file.
   WriteProfileInt(szTempSection, szNormalName, Normal);
   WriteProfileInt(szTempSection, szLevel1Name, Level1);
@@ -37,20 +35,18 @@ LRESULT DoConfigure(HWND hwnd) {
 }
 
 LRESULT DoAlarmSettings(HWND hwnd) {
-  DLGPROC lpProcSettings = MakeProcInstance(Settings, hInst);
-  DialogBox(hInst, MAKEINTRESOURCE(kSettingsDialog), hwnd, lpProcSettings);
-  FreeProcInstance(lpProcSettings);
+  RunDialog(hwnd, IDD_ALARMSETTINGS, Settings);
   return 0;
 }
 
 LRESULT DoCalibrate(HWND hwnd) {
   // Cancel (or Escape) at step 1 changes nothing.
-  if (RunCalibrationStep(hwnd, kCalibrateStep1) == 0) return 0;
+  if (RunDialog(hwnd, IDD_CALIBRATE_STEP1, Calibrate) == 0) return 0;
   // The reading of the last sample before step 1 closed: the plug's.
   WriteProfileInt(szTempSection, szCalibrateName, TakeCalibrationReading());
   // Whatever these two return, the new calibration stands.
-  RunCalibrationStep(hwnd, kCalibrateStep2);
-  RunCalibrationStep(hwnd, kCalibrateDone);
+  RunDialog(hwnd, IDD_CALIBRATE_STEP2, Calibrate);
+  RunDialog(hwnd, IDD_CALIBRATE_DONE, Calibrate);
   return 0;
 }
 
@@ -66,9 +62,7 @@ LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT DoAbout(HWND hwnd) {
-  DLGPROC lpProcAbout = MakeProcInstance(About, hInst);
-  DialogBox(hInst, MAKEINTRESOURCE(kAboutDialog), hwnd, lpProcAbout);
-  FreeProcInstance(lpProcAbout);
+  RunDialog(hwnd, IDD_ABOUT, About);
   return 0;
 }
 
@@ -81,8 +75,4 @@ LRESULT DoExit(HWND hwnd) {
   return 0;
 }
 
-void ShowWelcomeNotice(HWND hwnd) {
-  DLGPROC lpProcAbout = MakeProcInstance(Introduction, hInst);
-  DialogBox(hInst, MAKEINTRESOURCE(kIntroductionDialog), hwnd, lpProcAbout);
-  FreeProcInstance(lpProcAbout);
-}
+void ShowWelcomeNotice(HWND hwnd) { RunDialog(hwnd, IDD_INTRODUCTION, Introduction); }

@@ -3,9 +3,10 @@
 // opens it stores the levels afterwards, whatever the outcome.
 #include "core/monitor_state.h"
 #include "platform/cues.h"
-#include "shell/dialog_buttons.h"
+#include "res/resource_ids.h"
+#include "shell/dialog_commands.h"
 #include "shell/dialogs.h"
-#include "shell/resource_ids.h"
+#include "shell/help_path.h"
 
 namespace {
 
@@ -16,16 +17,16 @@ UINT AsDialogValue(int16_t level) { return static_cast<WORD>(level); }
 int16_t FromDialogValue(UINT value) { return static_cast<int16_t>(static_cast<WORD>(value)); }
 
 BOOL OnInitDialog(HWND hdlg) {
-  SetDlgItemInt(hdlg, kLevel2Edit, AsDialogValue(Level2), FALSE);
-  SetDlgItemInt(hdlg, kLevel1Edit, AsDialogValue(Level1), FALSE);
-  SetDlgItemInt(hdlg, kNormalEdit, AsDialogValue(Normal), FALSE);
+  SetDlgItemInt(hdlg, IDC_LEVEL2, AsDialogValue(Level2), FALSE);
+  SetDlgItemInt(hdlg, IDC_LEVEL1, AsDialogValue(Level1), FALSE);
+  SetDlgItemInt(hdlg, IDC_NORMAL, AsDialogValue(Normal), FALSE);
   return TRUE;  // the focus goes to OK, the first tab stop
 }
 
 void OnOk(HWND hdlg) {
-  const int16_t TempL2 = FromDialogValue(GetDlgItemInt(hdlg, kLevel2Edit, nullptr, FALSE));
-  const int16_t TempL1 = FromDialogValue(GetDlgItemInt(hdlg, kLevel1Edit, nullptr, FALSE));
-  const int16_t TempNormal = FromDialogValue(GetDlgItemInt(hdlg, kNormalEdit, nullptr, FALSE));
+  const int16_t TempL2 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL2, nullptr, FALSE));
+  const int16_t TempL1 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL1, nullptr, FALSE));
+  const int16_t TempNormal = FromDialogValue(GetDlgItemInt(hdlg, IDC_NORMAL, nullptr, FALSE));
   if (TempL2 > TempL1 && TempL1 > TempNormal) {
     // The click plays out before the new levels take over.
     PlayCue(3);
@@ -39,30 +40,13 @@ void OnOk(HWND hdlg) {
   }
 }
 
-BOOL OnCommand(HWND hdlg, WPARAM id) {
-  switch (id) {
-    case kOkButton:
-      OnOk(hdlg);
-      return TRUE;
-    case kCancelButton:
-      CloseDialog(hdlg, FALSE);
-      return TRUE;
-    case kHelpButton:
-      ShowDialogHelp(hdlg, kHelpLevels);
-      return TRUE;
-    default:
-      // The edit boxes' notifications among them.
-      return FALSE;
-  }
-}
-
 }  // namespace
 
 BOOL CALLBACK Configure(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {
   // clang-format off
   switch (msg) {
     case WM_INITDIALOG: return OnInitDialog(hdlg);
-    case WM_COMMAND:    return OnCommand(hdlg, wParam);
+    case WM_COMMAND:    return OnOkCancelHelp(hdlg, wParam, OnOk, kHelpConfigure);
     default:            return FALSE;
   }
   // clang-format on

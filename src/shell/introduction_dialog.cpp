@@ -1,7 +1,7 @@
 // The welcome notice: the program needs its port interface; closed by OK
 // alone. It opens during window creation, before the settings and cues are
 // loaded, so its OK is always silent.
-#include "shell/dialog_buttons.h"
+#include "shell/dialog_commands.h"
 #include "shell/dialogs.h"
 
 BOOL CALLBACK Introduction(HWND hdlg, UINT msg, WPARAM wParam, LPARAM) {

@@ -4,9 +4,9 @@
 #include "core/sample.h"
 #include "display/panel.h"
 #include "platform/alarm_effects.h"
+#include "res/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/instance.h"
-#include "shell/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 
@@ -56,13 +56,13 @@ LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // The command id alone decides; lParam is not looked at.
   // clang-format off
   switch (wParam) {
-    case kCmdConfigure:     return DoConfigure(hwnd);
-    case kCmdAlarmSettings: return DoAlarmSettings(hwnd);
-    case kCmdTurnOffAlarm:  return DoTurnOffAlarm();
-    case kCmdHelpContents:  return DoHelpContents(hwnd, msg, wParam, lParam);
-    case kCmdExit:          return DoExit(hwnd);
-    case kCmdAbout:         return DoAbout(hwnd);
-    case kCmdCalibrate:     return DoCalibrate(hwnd);
+    case IDM_CONFIGURE:     return DoConfigure(hwnd);
+    case IDM_ALARMSETTINGS: return DoAlarmSettings(hwnd);
+    case IDM_TURNOFFALARM:  return DoTurnOffAlarm();
+    case IDM_HELPCONTENTS:  return DoHelpContents(hwnd, msg, wParam, lParam);
+    case IDM_EXIT:          return DoExit(hwnd);
+    case IDM_ABOUT:         return DoAbout(hwnd);
+    case IDM_CALIBRATE:     return DoCalibrate(hwnd);
     default:                return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on

@@ -2,9 +2,9 @@
 // monitor depends on: window first, then settings, then showing, then cues.
 #include "platform/cues.h"
 #include "platform/settings.h"
+#include "res/resource_ids.h"
 #include "shell/help_path.h"
 #include "shell/instance.h"
-#include "shell/resource_ids.h"
 #include "shell/thermeon.h"
 
 namespace {
@@ -18,17 +18,17 @@ constexpr int kNameBytes = 40;
 
 BOOL InitThermeon(HINSTANCE hInstance) {
   char szClassName[kNameBytes];
-  if (LoadString(hInstance, kClassNameString, szClassName, sizeof szClassName) == 0) return FALSE;
+  if (LoadString(hInstance, IDS_CLASSNAME, szClassName, sizeof szClassName) == 0) return FALSE;
   WNDCLASS wc;
   wc.style = 0;
   wc.lpfnWndProc = WndProc;
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = hInstance;
-  wc.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(kProgramIcon));
+  wc.hIcon = LoadIcon(hInstance, MAKEINTRESOURCE(IDI_THERMEON));
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = nullptr;  // the panel is the background
-  wc.lpszMenuName = MAKEINTRESOURCE(kMainMenu);
+  wc.lpszMenuName = MAKEINTRESOURCE(IDR_MAINMENU);
   wc.lpszClassName = szClassName;
   return RegisterClass(&wc);
 }
@@ -36,9 +36,9 @@ BOOL InitThermeon(HINSTANCE hInstance) {
 BOOL InitInstance(HINSTANCE hInstance, int cmdShow) {
   char szClassName[kNameBytes];
   char szWindowTitle[kNameBytes];
-  if (LoadString(hInstance, kClassNameString, szClassName, sizeof szClassName) == 0 ||
-      LoadString(hInstance, kWindowTitleString, szWindowTitle, sizeof szWindowTitle) == 0 ||
-      LoadString(hInstance, kIniFileString, szIniFile, sizeof szIniFile) == 0) {
+  if (LoadString(hInstance, IDS_CLASSNAME, szClassName, sizeof szClassName) == 0 ||
+      LoadString(hInstance, IDS_TITLE, szWindowTitle, sizeof szWindowTitle) == 0 ||
+      LoadString(hInstance, IDS_INIFILE, szIniFile, sizeof szIniFile) == 0) {
     return FALSE;
   }
   hInst = hInstance;

@@ -1,41 +1,38 @@
 #include "display/art_files.h"
 
-#include <QFile>
-#include <QRegularExpression>
-#include <QTextStream>
+#include "res/resource_ids.h"
+#include "support/program_script.h"
 
 namespace art {
 
 namespace {
 
-const char* const kResourceDir = THERMEON_SOURCE_DIR "/res/";
+// Glyph resources for the digits 0..9, then the star.
+constexpr int kGlyphNumbers[11] = {IDB_DIGIT0, IDB_DIGIT1, IDB_DIGIT2, IDB_DIGIT3,
+                                   IDB_DIGIT4, IDB_DIGIT5, IDB_DIGIT6, IDB_DIGIT7,
+                                   IDB_DIGIT8, IDB_DIGIT9, IDB_STAR};
 
-// Glyph resource numbers for the digits 0..9, then the star.
-constexpr int kGlyphNumbers[11] = {115, 102, 104, 105, 106, 107, 108, 109, 111, 113, 117};
+QImage FromResource(const rc::Resource* bitmap) {
+  if (bitmap == nullptr) return {};
+  QImage image;
+  image.loadFromData(bitmap->data.data(), static_cast<int>(bitmap->data.size()), "BMP");
+  return image.convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 
 QImage Bitmap(const QString& name) {
-  QFile script(QString::fromLatin1(kResourceDir) + "thermeon.rc");
-  if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  // name BITMAP [options] "file"
-  const QRegularExpression line(QStringLiteral("^\\s*(\\S+)\\s+BITMAP\\b[^\"]*\"([^\"]+)\""),
-                                QRegularExpression::CaseInsensitiveOption);
-  QTextStream in(&script);
-  while (!in.atEnd()) {
-    const auto match = line.match(in.readLine());
-    if (match.hasMatch() && match.captured(1) == name) {
-      QImage image(QString::fromLatin1(kResourceDir) + match.captured(2));
-      return image.convertToFormat(QImage::Format_RGB32);
-    }
-  }
-  return {};
+  return FromResource(program_script::Find(win16::kTypeBitmap, name.toStdString()));
+}
+
+QImage Bitmap(int number) {
+  return FromResource(program_script::Find(win16::kTypeBitmap, static_cast<uint16_t>(number)));
 }
 
 QImage Glyph(int digit) {
   static QImage loaded[11];  // read once: tests compare every cell often
   const int index = (digit >= 0 && digit <= 9) ? digit : 10;
-  if (loaded[index].isNull()) loaded[index] = Bitmap(QString::number(kGlyphNumbers[index]));
+  if (loaded[index].isNull()) loaded[index] = Bitmap(kGlyphNumbers[index]);
   return loaded[index];
 }
 

@@ -1,6 +1,6 @@
-// The committed art, found through the resource script the way the
-// resource compiler finds it, so a test compares what is shown with what
-// the program was built from.
+// The committed art, found through the resource script by the resource
+// compiler's own reader, so a test compares what is shown with what the
+// program was built from.
 #pragma once
 
 #include <QImage>
@@ -23,9 +23,11 @@ inline constexpr int kCellHeight = 25;
 inline constexpr int kStar = -1;
 inline constexpr int kNoGlyph = -2;
 
-// The BITMAP named `name` ("ControlPanel", or a number such as "115") in
-// res/thermeon.rc, as 32-bit RGB. A null image when there is none.
+// The BITMAP named `name` ("ControlPanel") or numbered `number`
+// (IDB_DIGIT0) in res/thermeon.rc, as 32-bit RGB. A null image when there
+// is none.
 QImage Bitmap(const QString& name);
+QImage Bitmap(int number);
 
 // The glyph for a readout digit; anything outside 0..9 is the star.
 QImage Glyph(int digit);

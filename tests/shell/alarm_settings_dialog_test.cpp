@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/monitor_state.h"
+#include "res/resource_ids.h"
 #include "shell/dialog_driver.h"
-#include "shell/help_path.h"
 #include "shell/open_from_menu.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
@@ -18,13 +18,6 @@ namespace {
 
 using shell_test::TakeCues;
 
-constexpr int kEnable = 1005;
-constexpr int kDisable = 1007;
-constexpr int kWave = 1008;
-constexpr int kInterruptLevel1 = 1009;
-constexpr int kInterruptLevel2 = 1010;
-constexpr int kContinuous = 1011;
-
 void Click(HWND hdlg, int id) {
   QWidget* widget = win16::test::DialogControlWidget(hdlg, id);
   ASSERT_NE(widget, nullptr);
@@ -34,7 +27,8 @@ void Click(HWND hdlg, int id) {
 
 // Opens the dialog from the keyboard (Alt+O, A) with `act` working it.
 void OpenSettings(ProgramHost& host, std::function<void(const win16::test::DialogFacts&)> act) {
-  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_A, "#103", std::move(act));
+  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_A, dialogs::TemplateName(IDD_ALARMSETTINGS),
+                           std::move(act));
 }
 
 class AlarmSettings : public testing::Test {
@@ -60,13 +54,13 @@ TEST_F(AlarmSettings, OkWithoutChangesRewritesTheFourFlagsAndKeepsTheAlarmOff) {
   shell_test::WriteSettings("[Settings]\nWave=1\n");
   OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
     EXPECT_EQ(facts.caption, "Alarm Settings");
-    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kDisable));
-    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kEnable));
-    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kWave));
-    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kInterruptLevel1));
-    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kInterruptLevel2));
-    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kContinuous));
-    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_DISABLE));
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, IDC_ENABLE));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_WAVE));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_INTLEVEL1));
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, IDC_INTLEVEL2));
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_CONTINUOUS));
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDOK);
     dialogs::Key(facts.hdlg, Qt::Key_Return);
   });
   EXPECT_EQ(DisableAlarm, 1);
@@ -95,9 +89,9 @@ TEST_F(AlarmSettings, TheClickFollowsTheWaveChoiceOnOkAndTheOldOneOnCancel) {
     UseWaveFile = c.wave_before;
     shell_test::WriteSettings("[Settings]\nWave=7\n");
     OpenSettings(host_, [&](const win16::test::DialogFacts& facts) {
-      ASSERT_TRUE(dialogs::TabTo(facts.hdlg, kWave));
+      ASSERT_TRUE(dialogs::TabTo(facts.hdlg, IDC_WAVE));
       dialogs::Key(facts.hdlg, Qt::Key_Space);
-      EXPECT_EQ(dialogs::Checked(facts.hdlg, kWave), c.wave_before == 0);
+      EXPECT_EQ(dialogs::Checked(facts.hdlg, IDC_WAVE), c.wave_before == 0);
       EXPECT_EQ(UseWaveFile, c.wave_before) << "a box changes nothing before OK";
       dialogs::Key(facts.hdlg, c.close_key);
     });
@@ -118,8 +112,8 @@ TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {
 
   // Enable, then Cancel: still off.
   OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
-    Click(facts.hdlg, kEnable);
-    EXPECT_TRUE(dialogs::Checked(facts.hdlg, kEnable));
+    Click(facts.hdlg, IDC_ENABLE);
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_ENABLE));
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
   });
   TakeCues();
@@ -127,7 +121,7 @@ TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {
 
   // Enable, then OK: on again from the next sample.
   OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
-    Click(facts.hdlg, kEnable);
+    Click(facts.hdlg, IDC_ENABLE);
     dialogs::Key(facts.hdlg, Qt::Key_Return);
   });
   EXPECT_EQ(DisableAlarm, 0);
@@ -136,8 +130,8 @@ TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {
 
   // Disable with OK is the same as Turn Off Alarm, and is not stored.
   OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
-    Click(facts.hdlg, kDisable);
-    EXPECT_FALSE(dialogs::Checked(facts.hdlg, kEnable));
+    Click(facts.hdlg, IDC_DISABLE);
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, IDC_ENABLE));
     dialogs::Key(facts.hdlg, Qt::Key_Return);
   });
   EXPECT_EQ(DisableAlarm, 1);
@@ -150,20 +144,16 @@ TEST_F(AlarmSettings, HelpOpensContextFourAndSamplesGoOnWithTheOldFlags) {
   shell_test::HelpRequests help;
   OpenSettings(host_, [&](const win16::test::DialogFacts& facts) {
     // Wave cues unchecked but not confirmed: a sample still gives cue 2.
-    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, kWave));
+    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, IDC_WAVE));
     dialogs::Key(facts.hdlg, Qt::Key_Space);
     EXPECT_EQ(HotSample(), std::vector<int>{2});
     EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
 
-    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, 3));
+    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, IDHELP));
     dialogs::Key(facts.hdlg, Qt::Key_Space);
     EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
     EXPECT_EQ(TakeCues(), std::vector<int>{3});
-    ASSERT_EQ(help.requests.size(), 1u);
-    EXPECT_EQ(help.requests[0].owner, facts.hdlg);
-    EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
-    EXPECT_EQ(help.requests[0].data, 4u);
-    EXPECT_EQ(help.requests[0].file, szHelpFileName);
+    help.ExpectOnly(facts.hdlg, HELP_CONTEXT, 4);
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
   });
 }

@@ -6,14 +6,18 @@
 
 #include "core/monitor_state.h"
 #include "display/art_files.h"
+#include "res/resource_ids.h"
 #include "shell/dialog_driver.h"
-#include "shell/help_path.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 
 namespace {
 
 using shell_test::TakeCues;
+
+const std::string kStep1Template = dialogs::TemplateName(IDD_CALIBRATE_STEP1);
+const std::string kStep2Template = dialogs::TemplateName(IDD_CALIBRATE_STEP2);
+const std::string kDoneTemplate = dialogs::TemplateName(IDD_CALIBRATE_DONE);
 
 // What to do in each calibration dialog as it comes up, by template.
 struct Steps {
@@ -27,10 +31,10 @@ std::vector<std::string> RunCalibration(ProgramHost& host, const Steps& steps) {
   host.OnDialog([&](const win16::test::DialogFacts& facts) {
     shown.push_back(facts.template_name);
     EXPECT_EQ(facts.caption, "Calibration");
-    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
-    if (facts.template_name == "#119" && steps.step1) steps.step1(facts.hdlg);
-    if (facts.template_name == "#120" && steps.step2) steps.step2(facts.hdlg);
-    if (facts.template_name == "#121" && steps.done) steps.done(facts.hdlg);
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDOK);
+    if (facts.template_name == kStep1Template && steps.step1) steps.step1(facts.hdlg);
+    if (facts.template_name == kStep2Template && steps.step2) steps.step2(facts.hdlg);
+    if (facts.template_name == kDoneTemplate && steps.done) steps.done(facts.hdlg);
   });
   EXPECT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_L));
   host.OnDialog(nullptr);
@@ -67,7 +71,7 @@ TEST_F(Calibration, CancelAtStepOneChangesNothing) {
                                                 dialogs::Key(hdlg, way.key, way.modifiers);
                                               },
                                               nullptr, nullptr});
-    EXPECT_EQ(shown, std::vector<std::string>{"#119"}) << "no step after a Cancel";
+    EXPECT_EQ(shown, std::vector<std::string>{kStep1Template}) << "no step after a Cancel";
     EXPECT_EQ(CalibrateA, 500.0);
     EXPECT_EQ(shell_test::SettingsText(), before);
     EXPECT_EQ(TakeCues(), std::vector<int>{3});
@@ -102,7 +106,7 @@ TEST_F(Calibration, OkAtStepOneTakesThePlugsReadingWhateverStepTwoSays) {
                   c.step2(hdlg);
                 },
                 Press(Qt::Key_Escape)});  // Escape closes the last one as OK does
-    EXPECT_EQ(shown, (std::vector<std::string>{"#119", "#120", "#121"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{kStep1Template, kStep2Template, kDoneTemplate}));
     EXPECT_EQ(calibration_in_step2, 512.0);
     EXPECT_NE(stored_in_step2.find("Calibrate=512"), std::string::npos) << stored_in_step2;
     EXPECT_EQ(CalibrateA, 512.0);
@@ -141,7 +145,7 @@ TEST_F(Calibration, HelpInStepsOneAndTwoOpensContextThreeOwnedByTheDialog) {
     dialogs::Key(hdlg, Qt::Key_O, Qt::AltModifier);
   };
   const auto shown = RunCalibration(host_, {help_then_ok, help_then_ok, Press(Qt::Key_Return)});
-  EXPECT_EQ(shown, (std::vector<std::string>{"#119", "#120", "#121"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{kStep1Template, kStep2Template, kDoneTemplate}));
   ASSERT_EQ(dialogs_seen.size(), 2u);
   ASSERT_EQ(help.requests.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {

@@ -27,4 +27,7 @@ std::string Text(HWND hdlg, int id);
 bool Checked(HWND hdlg, int id);
 int FocusedId(HWND hdlg);
 
+// The template name DialogFacts gives dialog `idd`: "#101".
+inline std::string TemplateName(int idd) { return "#" + std::to_string(idd); }
+
 }  // namespace dialogs

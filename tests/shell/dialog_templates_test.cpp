@@ -1,194 +1,247 @@
-// The program's seven dialog templates as compiled from res/thermeon.rc:
-// caption, font, style, place and size, and every control in template
-// (tab) order with its kind, id, text, rectangle and the styles that
-// matter. A slip in the script (a lost blank, a swapped id, a missing tab
-// stop) shows here.
+// The program's resources as compiled from res/thermeon.rc: every resource
+// the script defines is in the program's tables as the script says it, and
+// the dialog templates hold what the dialog procedures and the dialog
+// manager count on (the ids they read, the buttons' kinds, the focus on OK).
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "res/resource_ids.h"
+#include "support/program_script.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_lookup.h"
+#include "win16/user/user.h"
 
 namespace {
 
-constexpr uint32_t kVisibleChild = 0x50000000u;  // WS_CHILD | WS_VISIBLE
-constexpr uint32_t kTab = 0x00010000u;           // WS_TABSTOP
-constexpr uint32_t kGroup = 0x00020000u;         // WS_GROUP
-constexpr uint32_t kBorder = 0x00800000u;        // WS_BORDER
-constexpr uint32_t kDefPush = 0x1u;
-constexpr uint32_t kGroupBox = 0x7u;
-constexpr uint32_t kAutoCheck = 0x3u;
-constexpr uint32_t kAutoRadio = 0x9u;
-constexpr uint32_t kCenter = 0x1u;
-constexpr uint32_t kIcon = 0x3u;
-constexpr uint32_t kAutoHScroll = 0x80u;
-constexpr uint16_t kNoId = 0xFFFF;
-// WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME | DS_SETFONT: no system menu.
-constexpr uint32_t kDialogStyle = 0x80000000u | 0x10000000u | 0x00C00000u | 0x80u | 0x40u;
-constexpr uint32_t kAbsAlign = 0x1u;
+using win16::DialogItemTemplate;
+using win16::DialogTemplate;
 
-struct Control {
-  const char* class_name;
-  const char* text;  // an icon's: "#112"
-  uint16_t id;
-  int16_t x, y, cx, cy;
-  uint32_t style;  // beyond WS_CHILD | WS_VISIBLE
-};
+HINSTANCE Program() { return win16::RegisterModule(win16::ModuleResources()); }
 
-struct Dialog {
-  unsigned number;
-  const char* caption;
-  uint32_t style;
-  int16_t x, y, cx, cy;
-  std::vector<Control> controls;
-};
-
-const std::vector<Control> kCalibrationButtons = {
-    {"BUTTON", "&OK", 1, 129, 6, 50, 14, kDefPush | kTab},
-    {"BUTTON", "&Cancel", 2, 129, 40, 50, 14, kTab},
-    {"BUTTON", "&Help", 3, 129, 23, 50, 14, kTab},
-};
-
-std::vector<Control> Join(std::vector<Control> a, const std::vector<Control>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+// `id` as FindResourceEntry takes it.
+std::string LookupName(const rc::Id& id) {
+  return id.is_number ? "#" + std::to_string(id.number) : id.text;
 }
 
-const Dialog kDialogs[] = {
-    {101,
-     "Configure",
-     kDialogStyle,
-     40,
-     40,
-     158,
-     132,
-     {
-         {"BUTTON", "OK", 1, 107, 112, 43, 14, kDefPush | kTab},
-         {"BUTTON", "Cancel", 2, 7, 112, 43, 14, kTab},
-         {"BUTTON", "Help", 3, 57, 112, 43, 14, kTab},
-         {"BUTTON", "Operating Temperature Range", kNoId, 7, 17, 144, 77, kGroupBox},
-         {"EDIT", "", 1003, 37, 35, 26, 12, kBorder | kTab | kAutoHScroll},
-         {"EDIT", "", 1004, 37, 54, 26, 12, kBorder | kTab | kAutoHScroll},
-         {"EDIT", "", 1006, 37, 72, 26, 12, kBorder | kTab | kAutoHScroll},
-         {"STATIC", "Level 2", kNoId, 71, 38, 59, 8, kGroup},
-         {"STATIC", "Level 1", kNoId, 71, 57, 59, 8, kGroup},
-         {"STATIC", "Normal", kNoId, 71, 75, 59, 8, kGroup},
-     }},
-    {103,
-     "Alarm Settings",
-     kDialogStyle,
-     40,
-     40,
-     142,
-     157,
-     {
-         {"BUTTON", "OK", 1, 97, 137, 38, 14, kDefPush | kTab},
-         {"BUTTON", "Cancel", 2, 7, 137, 38, 14, kTab},
-         {"BUTTON", "Help", 3, 52, 137, 38, 14, kTab},
-         {"BUTTON", "Alarm", kNoId, 26, 9, 90, 44, kGroupBox},
-         {"BUTTON", "Action", kNoId, 26, 57, 90, 72, kGroupBox},
-         {"BUTTON", "Enable", 1005, 53, 23, 36, 8, kAutoRadio | kGroup},
-         {"BUTTON", "Disable", 1007, 53, 36, 36, 8, kAutoRadio},
-         {"BUTTON", "Use Wave File", 1008, 32, 71, 60, 9, kAutoCheck | kGroup | kTab},
-         {"BUTTON", "Interrupt - Level 1", 1009, 32, 86, 72, 9, kAutoCheck | kTab},
-         {"BUTTON", "Interrupt - Level 2", 1010, 32, 100, 72, 9, kAutoCheck | kTab},
-         {"BUTTON", "Continuous - Level 2", 1011, 32, 114, 83, 9, kAutoCheck | kTab},
-     }},
-    {119, "Calibration", kDialogStyle, 40, 40, 185, 60,
-     Join(
-         kCalibrationButtons,
-         {
-             {"STATIC", "Please insert the calibration plug  into the port interface and press OK.",
-              kNoId, 18, 17, 101, 28, kGroup},
-             {"BUTTON", "Step 1", kNoId, 5, 2, 118, 52, kGroupBox},
-         })},
-    {120, "Calibration", kDialogStyle, 40, 40, 185, 60,
-     Join(kCalibrationButtons,
-          {
-              {"STATIC",
-               "Please disconnect the calibration plug, re-connect the Temperature Sensor, and "
-               "press OK.",
-               kNoId, 10, 17, 111, 29, kGroup},
-              {"BUTTON", "Step 2", kNoId, 5, 2, 118, 52, kGroupBox},
-          })},
-    {121,
-     "Calibration",
-     kDialogStyle,
-     40,
-     40,
-     185,
-     60,
-     {
-         {"BUTTON", "&OK", 1, 67, 40, 50, 14, kDefPush | kTab},
-         {"STATIC", "Thermeon! installation and calibration is complete!", kNoId, 47, 11, 90, 20,
-          kCenter | kGroup},
-         {"BUTTON", "", kNoId, 11, 3, 162, 32, kGroupBox},
-     }},
-    {114,
-     "About Thermeon! ",
-     kDialogStyle,
-     40,
-     40,
-     185,
-     92,
-     {
-         {"BUTTON", "OK", 1, 67, 76, 50, 14, kDefPush | kTab},
-         {"STATIC", "#112", kNoId, 14, 10, 18, 20, kIcon},
-         {"STATIC", "Thermeon! for Windows", kNoId, 40, 23, 105, 8, kCenter | kGroup},
-         {"STATIC", "Version 1.0", kNoId, 49, 34, 87, 8, kCenter | kGroup},
-     }},
-    {125,
-     "Welcome to Thermeon! for Windows",
-     kDialogStyle | kAbsAlign,
-     10,
-     10,
-     322,
-     135,
-     {
-         {"BUTTON", "OK", 1, 136, 115, 50, 14, kDefPush | kTab},
-         {"BUTTON", "", kNoId, 11, 7, 300, 99, kGroupBox},
-         {"STATIC",
-          "The operation of this software requires a hardware component.  Please see the "
-          "README.TXT file for details.",
-          kNoId, 56, 42, 221, 22, kCenter | kGroup},
-     }},
-};
-
-std::string TextOf(const win16::ResourceId& text) {
-  return text.IsNumber() ? "#" + std::to_string(text.number) : text.text;
+void ExpectSameId(const win16::ResourceId& compiled, const rc::Id& written) {
+  EXPECT_EQ(compiled.IsNumber(), written.is_number);
+  if (written.is_number) {
+    EXPECT_EQ(compiled.number, written.number);
+  } else if (!compiled.IsNumber()) {
+    EXPECT_EQ(compiled.text, written.text);
+  }
 }
 
-TEST(DialogTemplates, AreAsTheProgramDescribesThem) {
-  const HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
-  for (const Dialog& d : kDialogs) {
-    SCOPED_TRACE(d.number);
-    const win16::DialogTemplate* t = win16::FindDialogTemplate(instance, MAKEINTRESOURCE(d.number));
-    ASSERT_NE(t, nullptr);
-    EXPECT_STREQ(t->caption, d.caption);
-    EXPECT_STREQ(t->font_name, "MS Sans Serif");
-    EXPECT_EQ(t->font_size, 8);
-    EXPECT_EQ(t->style, d.style);
-    EXPECT_EQ(t->x, d.x);
-    EXPECT_EQ(t->y, d.y);
-    EXPECT_EQ(t->cx, d.cx);
-    EXPECT_EQ(t->cy, d.cy);
-    ASSERT_EQ(t->items.size(), d.controls.size());
-    for (size_t i = 0; i < d.controls.size(); ++i) {
-      const Control& c = d.controls[i];
-      const win16::DialogItemTemplate& item = t->items[i];
-      SCOPED_TRACE(c.text);
-      EXPECT_STREQ(item.class_name, c.class_name);
-      EXPECT_EQ(TextOf(item.text), c.text);
-      EXPECT_EQ(item.id, c.id);
-      EXPECT_EQ(item.x, c.x);
-      EXPECT_EQ(item.y, c.y);
-      EXPECT_EQ(item.cx, c.cx);
-      EXPECT_EQ(item.cy, c.cy);
-      EXPECT_EQ(item.style, kVisibleChild | c.style);
+void ExpectSameMenuItems(std::span<const win16::MenuItemTemplate> compiled,
+                         const std::vector<rc::MenuItem>& written) {
+  ASSERT_EQ(compiled.size(), written.size());
+  for (size_t i = 0; i < written.size(); ++i) {
+    SCOPED_TRACE(written[i].text);
+    EXPECT_EQ(compiled[i].text, written[i].text);
+    EXPECT_EQ(compiled[i].id, written[i].id);
+    EXPECT_EQ(compiled[i].flags, written[i].flags);
+    ExpectSameMenuItems(compiled[i].popup, written[i].children);
+  }
+}
+
+void ExpectSameDialog(const DialogTemplate& compiled, const rc::Dialog& written) {
+  EXPECT_EQ(compiled.extended, written.extended);
+  EXPECT_EQ(compiled.x, written.x);
+  EXPECT_EQ(compiled.y, written.y);
+  EXPECT_EQ(compiled.cx, written.cx);
+  EXPECT_EQ(compiled.cy, written.cy);
+  EXPECT_EQ(compiled.style, written.style);
+  EXPECT_EQ(compiled.ex_style, written.ex_style);
+  EXPECT_EQ(compiled.caption, written.caption);
+  EXPECT_EQ(compiled.font_name != nullptr, !written.font_name.empty());
+  if (compiled.font_name != nullptr) {
+    EXPECT_EQ(compiled.font_name, written.font_name);
+  }
+  EXPECT_EQ(compiled.font_size, written.font_size);
+  ASSERT_EQ(compiled.items.size(), written.items.size());
+  for (size_t i = 0; i < written.items.size(); ++i) {
+    const DialogItemTemplate& item = compiled.items[i];
+    const rc::DialogItem& w = written.items[i];
+    SCOPED_TRACE(testing::Message() << "control " << i << " (id " << w.id << ")");
+    EXPECT_EQ(item.class_name, w.class_name);
+    ExpectSameId(item.text, w.text);
+    EXPECT_EQ(item.id, w.id);
+    EXPECT_EQ(item.x, w.x);
+    EXPECT_EQ(item.y, w.y);
+    EXPECT_EQ(item.cx, w.cx);
+    EXPECT_EQ(item.cy, w.cy);
+    EXPECT_EQ(item.style, w.style);
+    EXPECT_EQ(item.ex_style, w.ex_style);
+  }
+}
+
+TEST(CompiledResources, AreWhatTheScriptWrites) {
+  const HINSTANCE program = Program();
+  const rc::Script& script = program_script::Script();
+  ASSERT_FALSE(script.resources.empty());
+  for (const rc::Resource& written : script.resources) {
+    SCOPED_TRACE(written.type.Describe() + " " + written.name.Describe());
+    const std::string name = LookupName(written.name);
+    const std::string type = LookupName(written.type);
+    const win16::ResourceEntry* entry =
+        win16::FindResourceEntry(program, name.c_str(), type.c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->flags, written.flags);
+    if (written.dialog) {
+      ASSERT_NE(entry->dialog, nullptr);
+      ExpectSameDialog(*entry->dialog, *written.dialog);
+    } else if (written.menu) {
+      ASSERT_NE(entry->menu, nullptr);
+      ExpectSameMenuItems(entry->menu->items, written.menu->items);
+    } else {
+      EXPECT_TRUE(std::vector<uint8_t>(entry->data, entry->data + entry->size) == written.data);
     }
   }
+  ASSERT_FALSE(script.strings.empty());
+  for (const rc::StringEntry& written : script.strings) {
+    const win16::StringResource* compiled = win16::FindStringResource(program, written.id);
+    ASSERT_NE(compiled, nullptr) << written.id;
+    EXPECT_EQ(compiled->text, written.text);
+  }
+}
+
+// The ids of the dialogs with OK, Cancel and Help, and of the notices,
+// which have OK alone.
+constexpr int kFormDialogs[] = {IDD_CONFIGURE, IDD_ALARMSETTINGS, IDD_CALIBRATE_STEP1,
+                                IDD_CALIBRATE_STEP2};
+constexpr int kNotices[] = {IDD_CALIBRATE_DONE, IDD_ABOUT, IDD_INTRODUCTION};
+
+const DialogTemplate& Dialog(int idd) {
+  static const DialogTemplate kNone{};
+  const DialogTemplate* found = win16::FindDialogTemplate(Program(), MAKEINTRESOURCE(idd));
+  EXPECT_NE(found, nullptr) << "no dialog " << idd;
+  return found != nullptr ? *found : kNone;
+}
+
+// The control `id` of `dialog`; fails the test and gives null when there is
+// not exactly one.
+const DialogItemTemplate* Control(const DialogTemplate& dialog, int id) {
+  const DialogItemTemplate* found = nullptr;
+  int count = 0;
+  for (const DialogItemTemplate& item : dialog.items) {
+    if (item.id == id) {
+      found = &item;
+      ++count;
+    }
+  }
+  EXPECT_EQ(count, 1) << "controls with id " << id;
+  return count == 1 ? found : nullptr;
+}
+
+uint32_t Kind(const DialogItemTemplate& item) { return item.style & 0xFu; }
+
+bool IsButton(const DialogItemTemplate* item, uint32_t kind) {
+  return item != nullptr && std::string(item->class_name) == "BUTTON" && Kind(*item) == kind;
+}
+
+TEST(ProgramDialogs, AreModalFramesInTheDialogFontWithoutASystemMenu) {
+  std::vector<int> all(std::begin(kFormDialogs), std::end(kFormDialogs));
+  all.insert(all.end(), std::begin(kNotices), std::end(kNotices));
+  for (int idd : all) {
+    SCOPED_TRACE(idd);
+    const DialogTemplate& dialog = Dialog(idd);
+    ASSERT_NE(dialog.font_name, nullptr);
+    EXPECT_STREQ(dialog.font_name, "MS Sans Serif");
+    EXPECT_EQ(dialog.font_size, 8);
+    const uint32_t frame = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    EXPECT_EQ(dialog.style & frame, frame);
+    EXPECT_EQ(dialog.style & WS_SYSMENU, 0u);
+    EXPECT_STRNE(dialog.caption, "");
+  }
+}
+
+TEST(ProgramDialogs, OpenWithTheFocusOnOkTheDefaultButton) {
+  std::vector<int> all(std::begin(kFormDialogs), std::end(kFormDialogs));
+  all.insert(all.end(), std::begin(kNotices), std::end(kNotices));
+  for (int idd : all) {
+    SCOPED_TRACE(idd);
+    const DialogTemplate& dialog = Dialog(idd);
+    // Every procedure returns TRUE from WM_INITDIALOG: the focus goes to
+    // the first control with a tab stop, which must be OK.
+    const DialogItemTemplate* first_stop = nullptr;
+    int defaults = 0;
+    for (const DialogItemTemplate& item : dialog.items) {
+      if (first_stop == nullptr && (item.style & WS_TABSTOP) != 0) first_stop = &item;
+      if (IsButton(&item, BS_DEFPUSHBUTTON)) ++defaults;
+    }
+    ASSERT_NE(first_stop, nullptr);
+    EXPECT_EQ(first_stop->id, IDOK);
+    EXPECT_TRUE(IsButton(Control(dialog, IDOK), BS_DEFPUSHBUTTON));
+    EXPECT_EQ(defaults, 1) << "Enter presses one default push button";
+  }
+}
+
+TEST(ProgramDialogs, FormsHaveCancelAndHelpAndNoticesNeither) {
+  for (int idd : kFormDialogs) {
+    SCOPED_TRACE(idd);
+    const DialogTemplate& dialog = Dialog(idd);
+    for (int id : {IDCANCEL, IDHELP}) {
+      const DialogItemTemplate* button = Control(dialog, id);
+      EXPECT_TRUE(IsButton(button, BS_PUSHBUTTON)) << id;
+      if (button != nullptr) {
+        EXPECT_NE(button->style & WS_TABSTOP, 0u) << id;
+      }
+    }
+  }
+  for (int idd : kNotices) {
+    SCOPED_TRACE(idd);
+    for (const DialogItemTemplate& item : Dialog(idd).items) {
+      EXPECT_NE(item.id, IDCANCEL);
+      EXPECT_NE(item.id, IDHELP);
+    }
+  }
+}
+
+TEST(ProgramDialogs, ConfigureHasTheThreeLevelsAsEditBoxes) {
+  const DialogTemplate& dialog = Dialog(IDD_CONFIGURE);
+  for (int id : {IDC_LEVEL2, IDC_LEVEL1, IDC_NORMAL}) {
+    SCOPED_TRACE(id);
+    const DialogItemTemplate* edit = Control(dialog, id);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_STREQ(edit->class_name, "EDIT");
+    EXPECT_EQ(edit->style & ES_MULTILINE, 0u);
+    EXPECT_NE(edit->style & WS_TABSTOP, 0u);
+  }
+}
+
+TEST(ProgramDialogs, AlarmSettingsHasTheRadioPairAndTheFourCheckBoxes) {
+  const DialogTemplate& dialog = Dialog(IDD_ALARMSETTINGS);
+  const DialogItemTemplate* enable = Control(dialog, IDC_ENABLE);
+  EXPECT_TRUE(IsButton(enable, BS_AUTORADIOBUTTON));
+  EXPECT_TRUE(IsButton(Control(dialog, IDC_DISABLE), BS_AUTORADIOBUTTON));
+  if (enable != nullptr) {
+    EXPECT_NE(enable->style & WS_GROUP, 0u) << "Enable opens the group";
+  }
+  // CheckRadioButton checks the one and clears every control in between.
+  for (const DialogItemTemplate& item : dialog.items) {
+    EXPECT_FALSE(item.id > IDC_ENABLE && item.id < IDC_DISABLE) << item.id;
+  }
+  for (int id : {IDC_WAVE, IDC_INTLEVEL1, IDC_INTLEVEL2, IDC_CONTINUOUS}) {
+    EXPECT_TRUE(IsButton(Control(dialog, id), BS_AUTOCHECKBOX)) << id;
+  }
+}
+
+TEST(ProgramDialogs, AboutShowsTheProgramIconAndTheWelcomeSitsOnTheScreen) {
+  bool icon_shown = false;
+  for (const DialogItemTemplate& item : Dialog(IDD_ABOUT).items) {
+    if (std::string(item.class_name) == "STATIC" && Kind(item) == SS_ICON) {
+      EXPECT_TRUE(item.text.IsNumber());
+      EXPECT_EQ(item.text.number, IDI_THERMEON);
+      icon_shown = true;
+    }
+  }
+  EXPECT_TRUE(icon_shown);
+  // The main window is not visible yet when the welcome notice opens.
+  EXPECT_NE(Dialog(IDD_INTRODUCTION).style & DS_ABSALIGN, 0u);
+  EXPECT_EQ(Dialog(IDD_ABOUT).style & DS_ABSALIGN, 0u);
 }
 
 }  // namespace

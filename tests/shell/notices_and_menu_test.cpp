@@ -9,8 +9,8 @@
 
 #include "core/monitor_state.h"
 #include "display/panel.h"
+#include "res/resource_ids.h"
 #include "shell/dialog_driver.h"
-#include "shell/help_path.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
@@ -37,15 +37,15 @@ TEST(ProgramMenu, IsTheThreePopupsWithHelpAtTheRightEnd) {
     const char* title;
     std::vector<Item> items;
   } kPopups[] = {
-      {"&File", {{"&Exit", 40009}}},
+      {"&File", {{"&Exit", IDM_EXIT}}},
       {"&Options",
-       {{"&Configuration...", 40004},
-        {"&Alarm Settings...", 40005},
+       {{"&Configuration...", IDM_CONFIGURE},
+        {"&Alarm Settings...", IDM_ALARMSETTINGS},
         {"", 0},
-        {"Ca&librate...", 40013},
+        {"Ca&librate...", IDM_CALIBRATE},
         {"", 0},
-        {"&Turn Off Alarm", 40006}}},
-      {"&Help", {{"&Contents", 40007}, {"", 0}, {"&About Thermeon!...", 40010}}},
+        {"&Turn Off Alarm", IDM_TURNOFFALARM}}},
+      {"&Help", {{"&Contents", IDM_HELPCONTENTS}, {"", 0}, {"&About Thermeon!...", IDM_ABOUT}}},
   };
   ASSERT_EQ(bar.size(), std::size(kPopups));
   for (size_t p = 0; p < bar.size(); ++p) {
@@ -75,11 +75,7 @@ TEST(HelpContents, AsksForContextFiveOwnedByTheMainWindow) {
   ASSERT_TRUE(host.Start());
   shell_test::HelpRequests help;
   ASSERT_TRUE(host.MenuKeys(Qt::Key_H, Qt::Key_C));
-  ASSERT_EQ(help.requests.size(), 1u);
-  EXPECT_EQ(help.requests[0].owner, hWndMain);
-  EXPECT_EQ(help.requests[0].file, szHelpFileName);
-  EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
-  EXPECT_EQ(help.requests[0].data, 5u);
+  help.ExpectOnly(hWndMain, HELP_CONTEXT, 5);
   EXPECT_TRUE(IsWindow(hWndMain));
 }
 
@@ -87,8 +83,8 @@ TEST(Ending, FileExitTellsHelpAndTheDesktopsCloseDoesNot) {
   const struct {
     const char* how;
     bool by_menu;
-    size_t help_requests;
-  } kWays[] = {{"File > Exit", true, 1}, {"the desktop's Close", false, 0}};
+    bool tells_help;
+  } kWays[] = {{"File > Exit", true, true}, {"the desktop's Close", false, false}};
   for (const auto& way : kWays) {
     SCOPED_TRACE(way.how);
     ProgramHost host;
@@ -107,12 +103,10 @@ TEST(Ending, FileExitTellsHelpAndTheDesktopsCloseDoesNot) {
     }
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(win16::ScriptedJoystickCaptured());
-    ASSERT_EQ(help.requests.size(), way.help_requests);
-    if (way.help_requests == 1) {
-      EXPECT_EQ(help.requests[0].owner, hwnd);
-      EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_QUIT));
-      EXPECT_EQ(help.requests[0].data, 0u);
-      EXPECT_EQ(help.requests[0].file, szHelpFileName);
+    if (way.tells_help) {
+      help.ExpectOnly(hwnd, HELP_QUIT, 0);
+    } else {
+      EXPECT_TRUE(help.requests.empty());
     }
     // Only File > Exit releases the 3-D look.
     EXPECT_EQ(QApplication::style()->name().toStdString(), way.by_menu ? plain_look : "windows");
@@ -129,7 +123,7 @@ TEST(WelcomeNotice, OpensInsideWindowCreationIgnoresEscapeAndClosesFromTheDeskto
   int shown = 0;
   host.OnDialog([&](const win16::test::DialogFacts& facts) {
     ++shown;
-    EXPECT_EQ(facts.template_name, "#125");
+    EXPECT_EQ(facts.template_name, dialogs::TemplateName(IDD_INTRODUCTION));
     EXPECT_EQ(facts.caption, "Welcome to Thermeon! for Windows");
     EXPECT_EQ(facts.owner, hWndMain);
     EXPECT_FALSE(win16::test::DescribeWindow(hWndMain).visible);
@@ -168,13 +162,13 @@ TEST(AboutBox, IgnoresEscapeAndClicksOnOkWithWaveCues) {
   int shown = 0;
   host.OnDialog([&](const win16::test::DialogFacts& facts) {
     ++shown;
-    EXPECT_EQ(facts.template_name, "#114");
+    EXPECT_EQ(facts.template_name, dialogs::TemplateName(IDD_ABOUT));
     EXPECT_EQ(facts.caption, "About Thermeon! ");
     EXPECT_EQ(facts.owner, hWndMain);
     // 40, 40 dialog units from the main window's client area.
     EXPECT_NEAR(facts.from_owner.left, 40 * facts.base_x / 4.0, 1.0);
     EXPECT_NEAR(facts.from_owner.top, 40 * facts.base_y / 8.0, 1.0);
-    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1);
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDOK);
     host.Sample(PositionFor(50));
     EXPECT_EQ(Temperature, 185);
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
@@ -201,7 +195,7 @@ TEST(OpenDialog, KeepsTheMenuFromStartingASecondCommand) {
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
   });
   ASSERT_TRUE(host.MenuKeys(Qt::Key_O, Qt::Key_C));
-  EXPECT_EQ(shown, std::vector<std::string>{"#101"});
+  EXPECT_EQ(shown, std::vector<std::string>{dialogs::TemplateName(IDD_CONFIGURE)});
 }
 
 }  // namespace

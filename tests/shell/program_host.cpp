@@ -9,6 +9,7 @@
 
 #include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "res/resource_ids.h"
 #include "shell/dialog_driver.h"
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
@@ -59,7 +60,8 @@ ProgramHost::ProgramHost(const std::string& joystick) {
   win16::test::OnDialogShown([this](const win16::test::DialogFacts& facts) {
     if (act_) act_(facts);
     // Whatever the test left open closes, so a failed test cannot hang.
-    if (act_ == nullptr && facts.template_name != "#125") dialogs::Key(facts.hdlg, Qt::Key_Escape);
+    if (act_ == nullptr && facts.template_name != dialogs::TemplateName(IDD_INTRODUCTION))
+      dialogs::Key(facts.hdlg, Qt::Key_Escape);
     if (act_ != nullptr && dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Escape);
     if (dialogs::IsOpen(facts.hdlg)) dialogs::Key(facts.hdlg, Qt::Key_Return);
   });

@@ -2,6 +2,8 @@
 // recorded sound was, and the help requests made.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/help_path.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/winhelp/winhelp_test.h"
 
@@ -69,6 +72,17 @@ class HelpRequests {
   ~HelpRequests() { win16::test::ObserveHelpRequests(nullptr); }
   HelpRequests(const HelpRequests&) = delete;
   HelpRequests& operator=(const HelpRequests&) = delete;
+
+  // The one request so far asked for `command` with `data` on the program's
+  // help file, owned by `owner`.
+  void ExpectOnly(HWND owner, UINT command, DWORD data) const {
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].owner, owner);
+    EXPECT_EQ(requests[0].command, command);
+    EXPECT_EQ(requests[0].data, data);
+    EXPECT_EQ(requests[0].file, szHelpFileName);
+  }
+
   std::vector<win16::test::HelpRequest> requests;
 };
 

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "win16/user/dialog_buttons.h"
+#include "win16/user/button_controls.h"
 #include "win16/user/dialog_labels.h"
 #include "win16/user/dialog_widget.h"
 #include "win16/user/icons.h"

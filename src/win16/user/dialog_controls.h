@@ -1,12 +1,12 @@
 // The controls of a dialog template as Qt widgets: push buttons, check
-// boxes and radio buttons (dialog_buttons.h), group boxes, single-line
+// boxes and radio buttons (button_controls.h), group boxes, single-line
 // edits, static texts and icons. Internal to USER.
 #pragma once
 
 #include <string>
 
+#include "win16/user/button_controls.h"
 #include "win16/user/dialog.h"
-#include "win16/user/dialog_buttons.h"
 
 namespace win16 {
 

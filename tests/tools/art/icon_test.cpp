@@ -1,4 +1,5 @@
-// Icon 112: a 32 x 32 16-colour red alarm bell on a transparent background.
+// The program's icon (IDI_THERMEON): a 32 x 32 16-colour red alarm bell on a transparent
+// background.
 #include <gtest/gtest.h>
 
 #include <set>

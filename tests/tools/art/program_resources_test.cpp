@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "res/resource_ids.h"
 #include "tools/art/art_files.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource.h"
@@ -29,8 +30,8 @@ TEST(ProgramResources, HoldEveryGlyphByNumber) {
     ExpectResourceIsFile(MAKEINTRESOURCE(glyph.resource), RT_BITMAP, glyph.file);
 }
 
-TEST(ProgramResources, HoldTheBellAsIcon112) {
-  ExpectResourceIsFile(MAKEINTRESOURCE(112), RT_ICON, "thermeon.ico");
+TEST(ProgramResources, HoldTheBellAsTheProgramIcon) {
+  ExpectResourceIsFile(MAKEINTRESOURCE(IDI_THERMEON), RT_ICON, "thermeon.ico");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/application.h"
-#include "win16/user/dialog_buttons.h"
+#include "win16/user/button_controls.h"
 #include "win16/user/dialog_test_widgets.h"
 
 namespace dialog_test {

@@ -1,9 +1,9 @@
-// Implements the buttons of dialog_buttons.h.
+// Implements the buttons of button_controls.h.
 //
 // Buttons report their clicks to the dialog procedure as BN_CLICKED; the
 // automatic kinds check themselves first, an automatic radio button also
 // clearing the others of its group (from a WS_GROUP control to the next).
-#include "win16/user/dialog_buttons.h"
+#include "win16/user/button_controls.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "core/monitor_state.h"
+#include "res/resource_ids.h"
 #include "shell/dialog_driver.h"
-#include "shell/help_path.h"
 #include "shell/open_from_menu.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
@@ -17,10 +17,6 @@ namespace {
 
 using shell_test::TakeCues;
 
-constexpr int kLevel2 = 1003;
-constexpr int kLevel1 = 1004;
-constexpr int kNormal = 1006;
-
 struct Entries {
   const char* level2;
   const char* level1;
@@ -29,10 +25,11 @@ struct Entries {
 
 // Opens the dialog from the keyboard (Alt+O, C) with `act` working it.
 void OpenConfigure(ProgramHost& host, std::function<void(const win16::test::DialogFacts&)> act) {
-  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_C, "#101", std::move(act));
+  shell_test::OpenFromMenu(host, Qt::Key_O, Qt::Key_C, dialogs::TemplateName(IDD_CONFIGURE),
+                           std::move(act));
 }
 
-class LevelsDialog : public testing::Test {
+class ConfigureDialog : public testing::Test {
  protected:
   void SetUp() override {
     shell_test::WriteSettings("[Temperature]\nLevel 2=300\nLevel 1=200\nNormal=100\n");
@@ -42,25 +39,26 @@ class LevelsDialog : public testing::Test {
   ProgramHost host_;
 };
 
-TEST_F(LevelsDialog, ShowsTheLevelsUnsignedWithTheFocusOnOk) {
+TEST_F(ConfigureDialog, ShowsTheLevelsUnsignedWithTheFocusOnOk) {
   Level1 = -1;  // as a settings file holding 65535 gives it
   OpenConfigure(host_, [](const win16::test::DialogFacts& facts) {
     EXPECT_EQ(facts.caption, "Configure");
     EXPECT_EQ(facts.owner, hWndMain);
-    EXPECT_EQ(dialogs::Text(facts.hdlg, kLevel2), "300");
-    EXPECT_EQ(dialogs::Text(facts.hdlg, kLevel1), "65535");
-    EXPECT_EQ(dialogs::Text(facts.hdlg, kNormal), "100");
-    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), 1) << "the focus belongs on OK, not the first edit";
+    EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_LEVEL2), "300");
+    EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_LEVEL1), "65535");
+    EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_NORMAL), "100");
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDOK)
+        << "the focus belongs on OK, not the first edit";
     EXPECT_FALSE(win16::test::IsEnabledForInput(hWndMain)) << "the main window takes input";
     // Screen readers name each edit by the label beside it.
-    EXPECT_EQ(facts.Control(kLevel2)->accessible_name, "Level 2");
-    EXPECT_EQ(facts.Control(kLevel1)->accessible_name, "Level 1");
-    EXPECT_EQ(facts.Control(kNormal)->accessible_name, "Normal");
+    EXPECT_EQ(facts.Control(IDC_LEVEL2)->accessible_name, "Level 2");
+    EXPECT_EQ(facts.Control(IDC_LEVEL1)->accessible_name, "Level 1");
+    EXPECT_EQ(facts.Control(IDC_NORMAL)->accessible_name, "Normal");
   });
   EXPECT_TRUE(win16::test::IsEnabledForInput(hWndMain));
 }
 
-TEST_F(LevelsDialog, TakesLevelsOnlyInStrictOrder) {
+TEST_F(ConfigureDialog, TakesLevelsOnlyInStrictOrder) {
   const struct {
     Entries typed;
     bool accepted;
@@ -86,17 +84,17 @@ TEST_F(LevelsDialog, TakesLevelsOnlyInStrictOrder) {
       bool open_after_ok = false;
       std::vector<int> cues_at_ok;
       OpenConfigure(host_, [&](const win16::test::DialogFacts& facts) {
-        ASSERT_TRUE(dialogs::Enter(facts.hdlg, kLevel2, c.typed.level2));
-        ASSERT_TRUE(dialogs::Enter(facts.hdlg, kLevel1, c.typed.level1));
-        ASSERT_TRUE(dialogs::Enter(facts.hdlg, kNormal, c.typed.normal));
+        ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL2, c.typed.level2));
+        ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL1, c.typed.level1));
+        ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_NORMAL, c.typed.normal));
         dialogs::Key(facts.hdlg, Qt::Key_Return);  // Enter in an edit box is OK
         open_after_ok = dialogs::IsOpen(facts.hdlg);
         cues_at_ok = TakeCues();
         if (open_after_ok) {
           // Refused: the entries stay as typed.
-          EXPECT_EQ(dialogs::Text(facts.hdlg, kLevel2), c.typed.level2);
-          EXPECT_EQ(dialogs::Text(facts.hdlg, kNormal), c.typed.normal);
-          EXPECT_EQ(dialogs::FocusedId(facts.hdlg), kNormal) << "the focus moved";
+          EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_LEVEL2), c.typed.level2);
+          EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_NORMAL), c.typed.normal);
+          EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDC_NORMAL) << "the focus moved";
           dialogs::Key(facts.hdlg, Qt::Key_Escape);
         }
       });
@@ -123,7 +121,7 @@ TEST_F(LevelsDialog, TakesLevelsOnlyInStrictOrder) {
   }
 }
 
-TEST_F(LevelsDialog, CancelAndEscapeKeepTheLevelsAndStillStoreThem) {
+TEST_F(ConfigureDialog, CancelAndEscapeKeepTheLevelsAndStillStoreThem) {
   const struct {
     const char* how;
     bool escape;
@@ -136,11 +134,11 @@ TEST_F(LevelsDialog, CancelAndEscapeKeepTheLevelsAndStillStoreThem) {
     Level1 = 200;
     Normal = 100;
     OpenConfigure(host_, [&](const win16::test::DialogFacts& facts) {
-      ASSERT_TRUE(dialogs::Enter(facts.hdlg, kLevel2, "250"));
+      ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL2, "250"));
       if (way.escape) {
         dialogs::Key(facts.hdlg, Qt::Key_Escape);
       } else {
-        ASSERT_TRUE(dialogs::TabTo(facts.hdlg, 2));
+        ASSERT_TRUE(dialogs::TabTo(facts.hdlg, IDCANCEL));
         dialogs::Key(facts.hdlg, Qt::Key_Space);
       }
       EXPECT_FALSE(dialogs::IsOpen(facts.hdlg));
@@ -153,31 +151,27 @@ TEST_F(LevelsDialog, CancelAndEscapeKeepTheLevelsAndStillStoreThem) {
   }
 }
 
-TEST_F(LevelsDialog, HelpOpensContextTwoOwnedByTheDialogAndStaysOpen) {
+TEST_F(ConfigureDialog, HelpOpensContextTwoOwnedByTheDialogAndStaysOpen) {
   shell_test::HelpRequests help;
   UseWaveFile = 1;
   OpenConfigure(host_, [&](const win16::test::DialogFacts& facts) {
-    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, 3));
+    ASSERT_TRUE(dialogs::TabTo(facts.hdlg, IDHELP));
     dialogs::Key(facts.hdlg, Qt::Key_Space);
     EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
     EXPECT_EQ(TakeCues(), std::vector<int>{3}) << "the click comes before help";
-    ASSERT_EQ(help.requests.size(), 1u);
-    EXPECT_EQ(help.requests[0].owner, facts.hdlg);
-    EXPECT_EQ(help.requests[0].command, static_cast<UINT>(HELP_CONTEXT));
-    EXPECT_EQ(help.requests[0].data, 2u);
-    EXPECT_EQ(help.requests[0].file, szHelpFileName);
+    help.ExpectOnly(facts.hdlg, HELP_CONTEXT, 2);
     dialogs::Key(facts.hdlg, Qt::Key_Escape);
   });
   EXPECT_EQ(help.requests.size(), 1u);
 }
 
-TEST_F(LevelsDialog, SamplesAreCheckedAgainstTheOldLevelsWhileItIsOpen) {
+TEST_F(ConfigureDialog, SamplesAreCheckedAgainstTheOldLevelsWhileItIsOpen) {
   UseWaveFile = 1;
   OpenConfigure(host_, [&](const win16::test::DialogFacts& facts) {
     // Typed but not confirmed: 77 is still below the old Level 1 of 200.
-    ASSERT_TRUE(dialogs::Enter(facts.hdlg, kLevel2, "70"));
-    ASSERT_TRUE(dialogs::Enter(facts.hdlg, kLevel1, "60"));
-    ASSERT_TRUE(dialogs::Enter(facts.hdlg, kNormal, "50"));
+    ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL2, "70"));
+    ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL1, "60"));
+    ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_NORMAL, "50"));
     host_.Sample(PositionFor(500));
     EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
     EXPECT_EQ(Temperature, 77);
