@@ -13,23 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/settings_keys.h"
 #include "win16/kernel/profile.h"
 
 namespace {
 
 constexpr const char* kIni = "alarm.ini";
 constexpr size_t kPaddingBytes = 250u << 20;
-
-const char* const kKeys[][2] = {
-    {"Temperature", "Calibrate"},
-    {"Temperature", "Normal"},
-    {"Temperature", "Level 1"},
-    {"Temperature", "Level 2"},
-    {"Settings", "Wave"},
-    {"Settings", "Interrupt Level 1"},
-    {"Settings", "Interrupt Level 2"},
-    {"Settings", "Continuous"},
-};
 
 double PeakResidentMiB() {
   rusage usage{};
@@ -58,7 +48,9 @@ void BM_StartUpReads(benchmark::State& state) {
   MakeLargeFile();
   for (auto _ : state) {
     unsigned sum = 0;
-    for (const auto& key : kKeys) sum += GetPrivateProfileInt(key[0], key[1], 0, kIni);
+    for (const SettingsKey& key : kSettingsKeys) {
+      sum += GetPrivateProfileInt(key.szSection, key.szKey, 0, kIni);
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.counters["peak_rss_MiB"] = PeakResidentMiB();

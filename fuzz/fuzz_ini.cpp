@@ -9,25 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/settings_keys.h"
 #include "win16/kernel/ini_text.h"
 
 namespace {
-
-struct Key {
-  const char* section;
-  const char* key;
-};
-
-constexpr Key kKeys[] = {
-    {"Temperature", "Calibrate"},
-    {"Temperature", "Normal"},
-    {"Temperature", "Level 1"},
-    {"Temperature", "Level 2"},
-    {"Settings", "Wave"},
-    {"Settings", "Interrupt Level 1"},
-    {"Settings", "Interrupt Level 2"},
-    {"Settings", "Continuous"},
-};
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -38,28 +23,28 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   // The first byte picks the key to write and its value; the rest is the file.
-  const Key& target = kKeys[data[0] % std::size(kKeys)];
+  const SettingsKey& target = kSettingsKeys[data[0] % std::size(kSettingsKeys)];
   const std::string value = std::to_string((data[0] * 257u) % 65536u);
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  std::optional<std::string_view> before[std::size(kKeys)];
-  for (size_t i = 0; i < std::size(kKeys); ++i) {
-    before[i] = IniFindValue(text, kKeys[i].section, kKeys[i].key);
+  std::optional<std::string_view> before[std::size(kSettingsKeys)];
+  for (size_t i = 0; i < std::size(kSettingsKeys); ++i) {
+    before[i] = IniFindValue(text, kSettingsKeys[i].szSection, kSettingsKeys[i].szKey);
     if (before[i]) IniParseUnsigned(*before[i]);
   }
 
-  Check(IniCanWrite(target.section, target.key, value));
-  const IniEdit edit = IniPlanWrite(text, target.section, target.key, value);
+  Check(IniCanWrite(target.szSection, target.szKey, value));
+  const IniEdit edit = IniPlanWrite(text, target.szSection, target.szKey, value);
 
   // The same text in pieces of 1 to 8 bytes, the size picked by the first byte.
   const size_t piece = 1 + data[0] / 32;
-  IniScanner scanner(target.section, target.key);
+  IniScanner scanner(target.szSection, target.szKey);
   for (size_t at = 0; at < text.size(); at += piece) scanner.Feed(text.substr(at, piece));
   const IniLocation& where = scanner.Finish();
-  const IniEdit piecewise = IniPlanWriteAt(where, target.section, target.key, value);
+  const IniEdit piecewise = IniPlanWriteAt(where, target.szSection, target.szKey, value);
   Check(piecewise.offset == edit.offset && piecewise.erase == edit.erase &&
         piecewise.insert == edit.insert);
-  const std::optional<std::string_view> whole = IniFindValue(text, target.section, target.key);
+  const std::optional<std::string_view> whole = IniFindValue(text, target.szSection, target.szKey);
   Check(where.entry_found == whole.has_value());
   if (whole) Check(where.number == IniParseUnsigned(*whole));
   Check(edit.offset + edit.erase <= text.size());
@@ -68,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t tail = text.size() - edit.offset - edit.erase;
   Check(after.compare(after.size() - tail, tail, text, text.size() - tail, tail) == 0);
 
-  for (size_t i = 0; i < std::size(kKeys); ++i) {
-    const std::optional<std::string_view> now = IniFindValue(after, kKeys[i].section, kKeys[i].key);
-    if (&kKeys[i] == &target) {
+  for (size_t i = 0; i < std::size(kSettingsKeys); ++i) {
+    const std::optional<std::string_view> now =
+        IniFindValue(after, kSettingsKeys[i].szSection, kSettingsKeys[i].szKey);
+    if (&kSettingsKeys[i] == &target) {
       Check(now && *now == value && IniParseUnsigned(*now).has_value());
     } else {
       Check(now == before[i]);

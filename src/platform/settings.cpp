@@ -5,18 +5,7 @@
 #include "core/monitor_state.h"
 #include "win16/kernel/profile.h"
 
-char szIniFile[100];  // "alarm.ini", from string 19
-
-const char szTempSection[sizeof("Temperature")] = "Temperature";  // levels and calibration
-const char szSettings[sizeof("Settings")] = "Settings";           // alarm options
-const char szCalibrateName[sizeof("Calibrate")] = "Calibrate";    // CalibrateA
-const char szNormalName[sizeof("Normal")] = "Normal";             // Normal
-const char szLevel1Name[sizeof("Level 1")] = "Level 1";           // Level1
-const char szLevel2Name[sizeof("Level 2")] = "Level 2";           // Level2
-const char szWave[sizeof("Wave")] = "Wave";                       // UseWaveFile
-const char szIntLevel1[sizeof("Interrupt Level 1")] = "Interrupt Level 1";  // AlertLow
-const char szIntLevel2[sizeof("Interrupt Level 2")] = "Interrupt Level 2";  // AlertHigh
-const char szContinuous[sizeof("Continuous")] = "Continuous";               // Continuous
+char szIniFile[100];  // "alarm.ini", from string IDS_INIFILE
 
 namespace {
 

@@ -1,0 +1,29 @@
+// The settings file's sections and keys, named once: the program reads and
+// writes them by these names, and the settings benchmark and fuzz target
+// take the list of all eight. Header only, so that they need no library of
+// the program.
+#pragma once
+
+// Each array is exactly its text and the terminating zero.
+inline constexpr char szTempSection[] = "Temperature";      // levels and calibration
+inline constexpr char szSettings[] = "Settings";            // alarm options
+inline constexpr char szCalibrateName[] = "Calibrate";      // CalibrateA
+inline constexpr char szNormalName[] = "Normal";            // Normal
+inline constexpr char szLevel1Name[] = "Level 1";           // Level1
+inline constexpr char szLevel2Name[] = "Level 2";           // Level2
+inline constexpr char szWave[] = "Wave";                    // UseWaveFile
+inline constexpr char szIntLevel1[] = "Interrupt Level 1";  // AlertLow
+inline constexpr char szIntLevel2[] = "Interrupt Level 2";  // AlertHigh
+inline constexpr char szContinuous[] = "Continuous";        // Continuous
+
+struct SettingsKey {
+  const char* szSection;
+  const char* szKey;
+};
+
+// Every key the program reads, in the order LoadSettings reads them.
+inline constexpr SettingsKey kSettingsKeys[] = {
+    {szTempSection, szCalibrateName}, {szTempSection, szNormalName}, {szTempSection, szLevel1Name},
+    {szTempSection, szLevel2Name},    {szSettings, szWave},          {szSettings, szIntLevel1},
+    {szSettings, szIntLevel2},        {szSettings, szContinuous},
+};
