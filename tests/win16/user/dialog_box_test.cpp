@@ -36,25 +36,12 @@ using win16::test::DialogFacts;
 constexpr UINT kSample = WM_USER + 1;
 constexpr UINT kEndDialog = WM_USER + 2;
 
-// The units the original platform takes from "MS Sans Serif" 8 here: the
-// desktop's sans-serif at 11 pixels (8 points at 96 dots per inch), its
-// alphabet's average width rounded, and its height.
-struct Units {
-  double x;
-  double y;
-};
-Units ExpectedUnits() {
-  win16::EnsureApplication();
-  QFont font(QStringLiteral("sans-serif"));
-  font.setPixelSize(11);
-  const QFontMetrics metrics(font);
-  const int alphabet =
-      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return {std::round(alphabet / 52.0) / 4.0, metrics.height() / 8.0};
-}
+// A dialog unit in pixels, across and down.
+double UnitAcross() { return dialog_test::ExpectedBaseUnits().x / 4.0; }
+double UnitDown() { return dialog_test::ExpectedBaseUnits().y / 8.0; }
 
-int Across(int units) { return static_cast<int>(std::lround(units * ExpectedUnits().x)); }
-int Down(int units) { return static_cast<int>(std::lround(units * ExpectedUnits().y)); }
+int Across(int units) { return static_cast<int>(std::lround(units * UnitAcross())); }
+int Down(int units) { return static_cast<int>(std::lround(units * UnitDown())); }
 
 RECT Box(int x, int y, int cx, int cy) {
   return {Across(x), Down(y), Across(x) + Across(cx), Down(y) + Down(cy)};
@@ -86,8 +73,8 @@ TEST(DialogBoxTest, RectanglesComeFromTheDialogFontsUnits) {
   EXPECT_EQ(facts.font_pixel_size, 11);
   EXPECT_EQ(facts.font_family,
             QFontInfo(QFont(QStringLiteral("sans-serif"))).family().toStdString());
-  EXPECT_DOUBLE_EQ(facts.base_x / 4.0, ExpectedUnits().x);
-  EXPECT_DOUBLE_EQ(facts.base_y / 8.0, ExpectedUnits().y);
+  EXPECT_EQ(facts.base_x, dialog_test::ExpectedBaseUnits().x);
+  EXPECT_EQ(facts.base_y, dialog_test::ExpectedBaseUnits().y);
   EXPECT_EQ(facts.caption, "Configure");
   EXPECT_EQ(facts.screen.right - facts.screen.left, Across(158));
   EXPECT_EQ(facts.screen.bottom - facts.screen.top, Down(132));
@@ -137,7 +124,7 @@ TEST(DialogBoxTest, WithoutAFontTheSystemFontSetsTheUnits) {
   system.setPixelSize(13);
   system.setBold(true);
   EXPECT_EQ(facts.base_y, QFontMetrics(system).height());
-  EXPECT_GT(facts.base_x, ExpectedUnits().x * 4);
+  EXPECT_GT(facts.base_x, dialog_test::ExpectedBaseUnits().x);
 }
 
 TEST(DialogBoxTest, PlacedFromTheOwnersClientAreaOrOnTheScreenWithAbsAlign) {

@@ -182,12 +182,7 @@ TEST(DialogFitTest, EveryTextFitsItsControlWithTheRealFont) {
 }
 
 TEST(DialogFitTest, RectanglesStayInLogicalPixelsWhateverTheScale) {
-  win16::EnsureApplication();
-  QFont font(QStringLiteral("sans-serif"));
-  font.setPixelSize(11);
-  const QFontMetrics metrics(font);
-  const int alphabet =
-      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const dialog_test::BaseUnits expected = dialog_test::ExpectedBaseUnits();
   dialog_test::Recorder recorder;
   DialogFacts seen;
   QSize grabbed;
@@ -200,8 +195,8 @@ TEST(DialogFitTest, RectanglesStayInLogicalPixelsWhateverTheScale) {
     EndDialog(facts.hdlg, 0);
   });
   dialog_test::RunDialog(101, nullptr);
-  EXPECT_EQ(seen.base_x, (alphabet + 26) / 52);
-  EXPECT_EQ(seen.base_y, metrics.height());
+  EXPECT_EQ(seen.base_x, expected.x);
+  EXPECT_EQ(seen.base_y, expected.y);
   const int width = seen.screen.right - seen.screen.left;
   const int height = seen.screen.bottom - seen.screen.top;
   EXPECT_EQ(width, (158 * seen.base_x + 2) / 4);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
+#include "win16/user/application.h"
 #include "win16/user/dialog_test_widgets.h"
 
 namespace dialog_test {
@@ -83,6 +86,16 @@ int FocusedId(HWND hdlg) {
     if (control.focused) return control.id;
   }
   return 0;
+}
+
+BaseUnits ExpectedBaseUnits() {
+  win16::EnsureApplication();
+  QFont font(QStringLiteral("sans-serif"));
+  font.setPixelSize(11);
+  const QFontMetrics metrics(font);
+  const int alphabet =
+      metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  return {(alphabet + 26) / 52, metrics.height()};
 }
 
 }  // namespace dialog_test

@@ -61,4 +61,14 @@ void Click(HWND hdlg, int id);
 // The id of the control that has the focus; 0 for none.
 int FocusedId(HWND hdlg);
 
+// The base units the original platform takes from "MS Sans Serif" 8 here,
+// which a dialog unit is a quarter (across) and an eighth (down) of: the
+// desktop's sans-serif at 11 pixels (8 points at 96 dots per inch), its
+// alphabet's average width rounded to a whole pixel, and its height.
+struct BaseUnits {
+  int x;
+  int y;
+};
+BaseUnits ExpectedBaseUnits();
+
 }  // namespace dialog_test
