@@ -26,6 +26,18 @@ start_private_desktop() {
   wait_for_window_manager
 }
 
+# Stops the desktop's clients, given as process ids oldest first: newest
+# first, each waited for, so a client goes before what it talks to (the
+# monitor before the joystick writer it reads). Before stop_private_desktop.
+stop_desktop_clients() {
+  newest_first=""
+  for p in "$@"; do newest_first="$p $newest_first"; done
+  for p in $newest_first; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+}
+
 # The window manager first, the X server last.
 stop_private_desktop() {
   for p in ${desktop_wm_pid:-} ${desktop_server_pid:-}; do

@@ -41,14 +41,9 @@ done
 
 work=$(mktemp -d)
 pids=""
-# The desktop's clients first, newest first, then the desktop itself.
+# The desktop's clients first, then the desktop itself.
 cleanup() {
-  reversed=""
-  for p in $pids; do reversed="$p $reversed"; done
-  for p in $reversed; do
-    kill "$p" 2>/dev/null || true
-    wait "$p" 2>/dev/null || true
-  done
+  stop_desktop_clients $pids
   stop_private_desktop
   rm -rf "$work"
 }

@@ -190,22 +190,12 @@ void BM_PulseNullSinkCue(benchmark::State& state, bool bare) {
   win16::SelectSoundDriver(nullptr);
   unsetenv("PULSE_SERVER");
 }
-BENCHMARK_CAPTURE(BM_PulseNullSinkCue, ours, false)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(2)
-    ->Arg(1)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PulseNullSinkCue, bare_pa_simple, true)
-    ->Arg(3)
-    ->Arg(4)
-    ->Arg(2)
-    ->Arg(1)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Every cue, the short ones first, for our player and for bare pa_simple.
+void EveryCue(benchmark::internal::Benchmark* b) {
+  b->Arg(3)->Arg(4)->Arg(2)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_PulseNullSinkCue, ours, false)->Apply(EveryCue);
+BENCHMARK_CAPTURE(BM_PulseNullSinkCue, bare_pa_simple, true)->Apply(EveryCue);
 
 }  // namespace
 

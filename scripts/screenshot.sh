@@ -16,11 +16,8 @@ monitor="$build_dir/src/shell/thermeon"
 work=$(mktemp -d)
 pids=""
 cleanup() {
-  # Newest first, each waited for: the monitor goes before its desktop.
-  for pid in $pids; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  # The monitor goes before its desktop.
+  stop_desktop_clients $pids
   stop_private_desktop
   rm -rf "$work"
 }
@@ -32,7 +29,7 @@ start_private_desktop 640x400
 # axis 0. The writer stays open, so the device stays present.
 mkfifo "$work/js0"
 ( printf '\000\000\000\000\040\375\002\000'; exec sleep 600 ) > "$work/js0" &
-pids="$! $pids"
+pids="$pids $!"
 
 # Levels a user might choose, so the dialog shows more than the defaults.
 mkdir -p "$work/config/thermeon" "$work/runtime"
@@ -42,7 +39,7 @@ THERMEON_JOYSTICK="$work/js0" THERMEON_SOUND=null \
   XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work" \
   THERMEON_LOCK_DIR="$work/runtime" \
   "$monitor" &
-pids="$! $pids"
+pids="$pids $!"
 
 wait_for() {  # a visible window whose title is exactly $1
   for _ in $(seq 100); do

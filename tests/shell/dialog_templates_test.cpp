@@ -47,14 +47,21 @@ void ExpectSameMenuItems(std::span<const win16::MenuItemTemplate> compiled,
   }
 }
 
-void ExpectSameDialog(const DialogTemplate& compiled, const rc::Dialog& written) {
-  EXPECT_EQ(compiled.extended, written.extended);
+// The place, size and styles, which a dialog and each of its controls have.
+template <typename Compiled, typename Written>
+void ExpectSamePlaceAndStyle(const Compiled& compiled, const Written& written) {
   EXPECT_EQ(compiled.x, written.x);
   EXPECT_EQ(compiled.y, written.y);
   EXPECT_EQ(compiled.cx, written.cx);
   EXPECT_EQ(compiled.cy, written.cy);
   EXPECT_EQ(compiled.style, written.style);
   EXPECT_EQ(compiled.ex_style, written.ex_style);
+  EXPECT_EQ(compiled.help_id, written.help_id);
+}
+
+void ExpectSameDialog(const DialogTemplate& compiled, const rc::Dialog& written) {
+  EXPECT_EQ(compiled.extended, written.extended);
+  ExpectSamePlaceAndStyle(compiled, written);
   EXPECT_EQ(compiled.caption, written.caption);
   EXPECT_EQ(compiled.font_name != nullptr, !written.font_name.empty());
   if (compiled.font_name != nullptr) {
@@ -69,12 +76,7 @@ void ExpectSameDialog(const DialogTemplate& compiled, const rc::Dialog& written)
     EXPECT_EQ(item.class_name, w.class_name);
     ExpectSameId(item.text, w.text);
     EXPECT_EQ(item.id, w.id);
-    EXPECT_EQ(item.x, w.x);
-    EXPECT_EQ(item.y, w.y);
-    EXPECT_EQ(item.cx, w.cx);
-    EXPECT_EQ(item.cy, w.cy);
-    EXPECT_EQ(item.style, w.style);
-    EXPECT_EQ(item.ex_style, w.ex_style);
+    ExpectSamePlaceAndStyle(item, w);
   }
 }
 
