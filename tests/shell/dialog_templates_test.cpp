@@ -116,6 +116,12 @@ constexpr int kFormDialogs[] = {IDD_CONFIGURE, IDD_ALARMSETTINGS, IDD_CALIBRATE_
                                 IDD_CALIBRATE_STEP2};
 constexpr int kNotices[] = {IDD_CALIBRATE_DONE, IDD_ABOUT, IDD_INTRODUCTION};
 
+std::vector<int> AllDialogs() {
+  std::vector<int> all(std::begin(kFormDialogs), std::end(kFormDialogs));
+  all.insert(all.end(), std::begin(kNotices), std::end(kNotices));
+  return all;
+}
+
 const DialogTemplate& Dialog(int idd) {
   static const DialogTemplate kNone{};
   const DialogTemplate* found = win16::FindDialogTemplate(Program(), MAKEINTRESOURCE(idd));
@@ -145,9 +151,7 @@ bool IsButton(const DialogItemTemplate* item, uint32_t kind) {
 }
 
 TEST(ProgramDialogs, AreModalFramesInTheDialogFontWithoutASystemMenu) {
-  std::vector<int> all(std::begin(kFormDialogs), std::end(kFormDialogs));
-  all.insert(all.end(), std::begin(kNotices), std::end(kNotices));
-  for (int idd : all) {
+  for (int idd : AllDialogs()) {
     SCOPED_TRACE(idd);
     const DialogTemplate& dialog = Dialog(idd);
     ASSERT_NE(dialog.font_name, nullptr);
@@ -161,9 +165,7 @@ TEST(ProgramDialogs, AreModalFramesInTheDialogFontWithoutASystemMenu) {
 }
 
 TEST(ProgramDialogs, OpenWithTheFocusOnOkTheDefaultButton) {
-  std::vector<int> all(std::begin(kFormDialogs), std::end(kFormDialogs));
-  all.insert(all.end(), std::begin(kNotices), std::end(kNotices));
-  for (int idd : all) {
+  for (int idd : AllDialogs()) {
     SCOPED_TRACE(idd);
     const DialogTemplate& dialog = Dialog(idd);
     // Every procedure returns TRUE from WM_INITDIALOG: the focus goes to
