@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/session_bus.h"
 #include "win16/hot.h"
 #include "win16/user/desktop_session.h"
 #include "win16/user/scale_factor.h"
@@ -48,6 +49,12 @@ WIN16_HOT void EnsureApplication() {
   // works on either dispatcher.
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   PrepareDesktopSession();
+  // Before Qt's first use of D-Bus: no bus that cannot answer is waited on,
+  // and none is started where the session has none.
+  session::SettleSessionBus();
+  // The bar is always the window's own; a desktop's global menu is looked
+  // for on the session bus, and the program's menu is part of its look.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);
