@@ -65,6 +65,12 @@ bool MonitorProcess::Start(const MonitorOptions& options) {
         prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
       }
     }
+    for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : options.held_signals) sigaddset(&held, signal_number);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    if (options.waiting_signal != 0) raise(options.waiting_signal);
     execve(options.executable.c_str(), argv.data(), envp.data());
     _exit(127);
   }

@@ -21,6 +21,12 @@ struct MonitorOptions {
   // read-only folder is read-only to it too.
   bool obey_file_modes = false;
   std::string stderr_path;  // where its standard error goes; empty: the test's
+  // Signal dispositions and mask it inherits, as a parent may leave them
+  // (nohup ignores SIGHUP; a launcher may hold signals back), and a signal
+  // already waiting, held, when it starts.
+  std::vector<int> ignored_signals;
+  std::vector<int> held_signals;
+  int waiting_signal = 0;  // one of held_signals, or 0
 };
 
 struct MonitorExit {
@@ -41,6 +47,7 @@ class MonitorProcess {
   std::optional<MonitorExit> WaitForExit(int timeout_ms);
   bool Running();
   void Signal(int signal_number);
+  pid_t pid() const { return pid_; }
   // Kills and reaps it if it still runs.
   void Stop();
 

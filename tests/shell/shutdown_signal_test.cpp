@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,9 @@ struct Monitor {
     options.env["XDG_RUNTIME_DIR"] = home.path().string();
     options.env["XDG_CONFIG_HOME"] = (home.path() / "config").string();
     options.stderr_path = (home.path() / "stderr").string();
+    // Read only by a sanitizer build of the monitor.
+    options.env["LSAN_OPTIONS"] =
+        "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt";
   }
   // Starts it and waits until it reads its joystick.
   bool StartMonitoring() {
@@ -72,6 +78,96 @@ TEST(EndedBySignal, ANoticeNobodyAnswersDoesNotHoldTheCloseUp) {
   ASSERT_TRUE(monitor.process.Running()) << monitor.Said();
   monitor.process.Signal(SIGTERM);
   ExpectEndsWithZero(monitor);
+}
+
+// The signals of `mask_name` (SigCgt, SigIgn or SigBlk) in /proc/PID/status.
+uint64_t SignalMask(pid_t pid, const std::string& mask_name) {
+  std::istringstream status(ReadWholeFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(mask_name + ":", 0) == 0)
+      return std::stoull(line.substr(mask_name.size() + 1), nullptr, 16);
+  return 0;
+}
+
+bool InMask(uint64_t mask, int signal_number) { return (mask >> (signal_number - 1)) & 1; }
+
+// Whether the process maps a file whose name holds `name`.
+bool Maps(pid_t pid, const std::string& name) {
+  return ReadWholeFile("/proc/" + std::to_string(pid) + "/maps").find(name) != std::string::npos;
+}
+
+TEST(EndedBySignal, ASignalWhileQtIsStillLoadingClosesItOnceItRuns) {
+  // Loading Qt takes the dynamic loader milliseconds, long before the
+  // program's own code could install a handler.
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    Monitor monitor;
+    ASSERT_TRUE(monitor.process.Start(monitor.options));
+    const pid_t pid = monitor.process.pid();
+    // The test itself maps Qt too: first wait for the exec.
+    const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+    std::error_code unreadable;
+    while (monitor.process.Running() &&
+           std::filesystem::read_symlink(exe, unreadable) != monitor.options.executable) {
+    }
+    while (monitor.process.Running() && !Maps(pid, "libQt6Core")) {
+    }
+    monitor.process.Signal(signal_number);
+    ExpectEndsWithZero(monitor);
+  }
+}
+
+TEST(EndedBySignal, ASignalWaitingWhenItStartsIsTakenNotLost) {
+  // A parent that held the signals back, and one already came.
+  Monitor monitor;
+  monitor.options.held_signals = {SIGTERM, SIGINT, SIGHUP};
+  monitor.options.waiting_signal = SIGTERM;
+  ASSERT_TRUE(monitor.process.Start(monitor.options));
+  ExpectEndsWithZero(monitor);
+}
+
+TEST(EndedBySignal, CaughtWhateverTheParentHeldAndLeftIgnoredWhereItIgnoredThem) {
+  const struct {
+    const char* name;
+    std::vector<int> held, ignored;  // by the parent
+    std::vector<int> caught, left_ignored;
+    int closing;
+  } kCases[] = {
+      {"held back by the parent",
+       {SIGTERM, SIGINT, SIGHUP},
+       {},
+       {SIGTERM, SIGINT, SIGHUP},
+       {},
+       SIGINT},
+      // nohup, and a shell's background job, ignore these on purpose;
+      // SIGTERM still ends the monitor.
+      {"ignored by the parent",
+       {},
+       {SIGHUP, SIGINT, SIGTERM},
+       {SIGTERM},
+       {SIGHUP, SIGINT},
+       SIGTERM},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Monitor monitor;
+    monitor.options.held_signals = c.held;
+    monitor.options.ignored_signals = c.ignored;
+    ASSERT_TRUE(monitor.StartMonitoring()) << monitor.Said();
+    const pid_t pid = monitor.process.pid();
+    for (int signal_number : c.caught) {
+      SCOPED_TRACE(strsignal(signal_number));
+      EXPECT_TRUE(InMask(SignalMask(pid, "SigCgt"), signal_number));
+      EXPECT_FALSE(InMask(SignalMask(pid, "SigBlk"), signal_number));
+    }
+    for (int signal_number : c.left_ignored) {
+      SCOPED_TRACE(strsignal(signal_number));
+      EXPECT_TRUE(InMask(SignalMask(pid, "SigIgn"), signal_number));
+      EXPECT_FALSE(InMask(SignalMask(pid, "SigCgt"), signal_number));
+    }
+    monitor.process.Signal(c.closing);
+    ExpectEndsWithZero(monitor);
+  }
 }
 
 TEST(CommandLine, ArgumentsMeantForQtDoNotReachIt) {
