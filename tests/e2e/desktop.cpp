@@ -1,5 +1,7 @@
 #include "e2e/desktop.h"
 
+#include <signal.h>
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,6 +27,7 @@ bool Desktop::Available() { return !QStandardPaths::findExecutable("Xvfb").isEmp
 Desktop::Desktop() = default;
 
 Desktop::~Desktop() {
+  PauseServer(false);
   Stop(window_manager_.get());
   Stop(server_.get());
 }
@@ -111,4 +114,9 @@ QImage Desktop::Screenshot() const {
   QImage shot;
   shot.loadFromData(Run("import", {"-window", "root", "png:-"}), "PNG");
   return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+void Desktop::PauseServer(bool paused) {
+  if (server_ != nullptr && server_->state() != QProcess::NotRunning)
+    kill(static_cast<pid_t>(server_->processId()), paused ? SIGSTOP : SIGCONT);
 }

@@ -39,6 +39,10 @@ class Desktop {
   // The whole screen as the user sees it.
   QImage Screenshot() const;
 
+  // Stops the X server (SIGSTOP) or lets it go on: a stopped server still
+  // accepts connections but never answers them.
+  void PauseServer(bool paused);
+
  private:
   QString display_;
   std::unique_ptr<QProcess> server_;

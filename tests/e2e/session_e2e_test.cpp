@@ -1,0 +1,171 @@
+// The real monitor and its help viewer in a broken session: a session bus
+// that accepts connections and never answers, no session bus at all with a
+// dbus-launch on the PATH, and an X server that stops answering while the
+// monitor connects. Each comes up (or ends on a signal) all the same.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "e2e/monitor_on_desktop.h"
+#include "shell/monitor_process.h"
+#include "support/dbus_daemon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWelcomeCaption = "Welcome to Thermeon! for Windows";
+constexpr const char* kContentsCaption = "Thermeon! Help - Contents";
+
+const fs::path kProgramDir = fs::path(THERMEON_EXECUTABLE).parent_path();
+
+class BrokenSessionOnDesktop : public MonitorOnDesktopFixture {
+ protected:
+  // Answers the welcome notice, as the monitor shows it before its window.
+  void AnswerWelcome() {
+    const unsigned long welcome = desktop_.FindWindow(kWelcomeCaption, kWaitMs);
+    ASSERT_NE(welcome, 0u) << "no welcome notice";
+    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+    desktop_.Run("xdotool", {"key", "Return"});
+    desktop_.Run("xdotool", {"keyup", "Return"});
+  }
+
+  // The help viewer started by hand on the help file, in the monitor's
+  // environment; its contents window shows.
+  void StartViewer() {
+    QProcessEnvironment env = monitor_.processEnvironment();
+    viewer_.setProcessEnvironment(env);
+    viewer_.setProcessChannelMode(QProcess::ForwardedChannels);
+    viewer_.start(QString::fromStdString((kProgramDir / "thermeon-help").string()),
+                  {QString::fromStdString((kProgramDir / "thermeon.hlp").string())});
+    ASSERT_TRUE(viewer_.waitForStarted(kWaitMs));
+    ASSERT_NE(desktop_.FindWindow(kContentsCaption, kWaitMs), 0u) << "the viewer showed nothing";
+  }
+
+  void ExpectBothEndOnSigterm() {
+    viewer_.terminate();
+    EXPECT_TRUE(viewer_.waitForFinished(kWaitMs)) << "the viewer did not end on SIGTERM";
+    monitor_.terminate();
+    ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end on SIGTERM";
+    EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(monitor_.exitCode(), 0);
+  }
+
+  void TearDown() override {
+    if (viewer_.state() != QProcess::NotRunning) {
+      viewer_.kill();
+      viewer_.waitForFinished(3000);
+    }
+    MonitorOnDesktopFixture::TearDown();
+  }
+
+  QProcess viewer_;
+};
+
+class HungSessionBus : public BrokenSessionOnDesktop {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(bus_.Start()) << "no dbus-daemon to run a private session bus";
+    bus_.Stop();
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus_.address()));
+    BrokenSessionOnDesktop::SetUp();
+  }
+  DbusDaemon bus_;
+};
+
+TEST_F(HungSessionBus, TheMonitorAndTheViewerComeUpAndEndOnASignal) {
+  // The joystick is open (the fixture waited for it), so the window with
+  // its menu bar exists; its notice and the window itself show.
+  AnswerWelcome();
+  ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no window titled Thermeon!";
+  Feed(500);
+  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value()) << "the monitor does not monitor";
+  StartViewer();
+  ExpectBothEndOnSigterm();
+}
+
+class NoSessionBus : public BrokenSessionOnDesktop {
+ protected:
+  void SetUp() override {
+    if (fs::exists("/usr/bin/dbus-launch"))
+      GTEST_SKIP() << "D-Bus runs /usr/bin/dbus-launch, not one from the PATH";
+    // A dbus-launch that only says it was run. The test's own environment
+    // names no session bus (support/test_main.cpp).
+    const fs::path bin = home_.path() / "bin";
+    fs::create_directory(bin);
+    std::ofstream(bin / "dbus-launch")
+        << "#!/bin/sh\necho \"$@\" >> '" << launched_.string() << "'\nexit 1\n";
+    fs::permissions(bin / "dbus-launch", fs::perms::owner_all);
+    environment_.insert("PATH", QString::fromStdString(bin.string()) + ":" + qgetenv("PATH"));
+    BrokenSessionOnDesktop::SetUp();
+  }
+  void TearDown() override {
+    // Not our child: the monitor started it.
+    if (started_viewer_ > 0) kill(started_viewer_, SIGKILL);
+    BrokenSessionOnDesktop::TearDown();
+  }
+  fs::path launched_ = home_.path() / "dbus-launch-was-run";
+  int started_viewer_ = 0;
+};
+
+TEST_F(NoSessionBus, NeitherProgramStartsOne) {
+  ASSERT_FALSE(monitor_.processEnvironment().contains("DBUS_SESSION_BUS_ADDRESS"));
+  AnswerWelcome();
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  // The viewer as the monitor starts it, and as a user does.
+  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  desktop_.Run("xdotool", {"key", "--clearmodifiers", "alt+h", "c"});
+  const unsigned long contents = desktop_.FindWindow(kContentsCaption, kWaitMs);
+  ASSERT_NE(contents, 0u) << "the viewer never showed the contents";
+  started_viewer_ =
+      desktop_.Run("xdotool", {"getwindowpid", QString::number(contents)}).trimmed().toInt();
+  StartViewer();
+  EXPECT_FALSE(fs::exists(launched_))
+      << "dbus-launch was run with: " << std::ifstream(launched_).rdbuf();
+  ExpectBothEndOnSigterm();
+}
+
+// A stopped X server takes the connection and never answers it: Qt waits
+// inside its start-up, far from the loop where a close happens. The signal
+// ends the monitor all the same, once the close is overdue.
+TEST(StoppedXServer, ASignalStillEndsTheMonitorThatWaitsOnIt) {
+  if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
+  Desktop desktop;
+  QString error;
+  ASSERT_TRUE(desktop.Start(&error)) << error.toStdString();
+  TempDir home;
+  MonitorOptions options;
+  const QProcessEnvironment env = desktop.Environment();
+  for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM"})
+    options.env[name] = env.value(name).toStdString();
+  options.env["THERMEON_JOYSTICK"] = "sim";
+  options.env["XDG_RUNTIME_DIR"] = home.path().string();
+  options.env["XDG_CONFIG_HOME"] = (home.path() / "config").string();
+  desktop.PauseServer(true);
+  MonitorProcess monitor;
+  ASSERT_TRUE(monitor.Start(options));
+  // Once Qt's X11 platform is loaded the connection is being made.
+  const std::string maps = "/proc/" + std::to_string(monitor.pid()) + "/maps";
+  QDeadlineTimer deadline(kWaitMs);
+  while (ReadWholeFile(maps).find("libQt6XcbQpa") == std::string::npos) {
+    ASSERT_FALSE(deadline.hasExpired()) << "the monitor never loaded Qt's X11 platform";
+    ASSERT_TRUE(monitor.Running());
+    QThread::msleep(10);
+  }
+  monitor.Signal(SIGTERM);
+  const auto ended = monitor.WaitForExit(kWaitMs);
+  desktop.PauseServer(false);
+  ASSERT_TRUE(ended.has_value()) << "SIGTERM did not end a monitor held by its X server";
+  EXPECT_EQ(ended->signal, SIGTERM);
+}
+
+}  // namespace
