@@ -5,33 +5,28 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QVariantMap>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/alarm.h"
 #include "core/monitor_state.h"
 #include "platform/alarm_effects.h"
-#include "support/temp_dir.h"
+#include "support/dbus_daemon.h"
+#include "support/fake_notification_service.h"
 #include "test_window.h"
 #include "win16/user/attention_test.h"
 #include "win16/user/user_test.h"
 
 namespace {
-
-const char kService[] = "org.freedesktop.Notifications";
-const char kPath[] = "/org/freedesktop/Notifications";
 
 void Pump() {
   constexpr UINT kSentinel = WM_USER + 0x301;
@@ -61,82 +56,12 @@ void PumpFor(int ms) {
   }
 }
 
-// A dbus-daemon of the test's own, with no services to start on demand.
-class PrivateBus {
- public:
-  bool Start() {
-    const std::string config = (dir_.path() / "bus.conf").string();
-    std::ofstream(config) << "<busconfig><type>session</type>"
-                             "<listen>unix:dir="
-                          << dir_.path().string()
-                          << "</listen><auth>EXTERNAL</auth>"
-                             "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                             "<allow receive_sender=\"*\"/>"
-                             "<allow own=\"*\"/></policy></busconfig>";
-    daemon_.start("dbus-daemon", {"--nofork", "--print-address=1",
-                                  QString::fromStdString("--config-file=" + config)});
-    if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000)) return false;
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    return !address_.isEmpty();
-  }
-  ~PrivateBus() {
-    daemon_.kill();
-    daemon_.waitForFinished(5000);
-  }
-  const QString& address() const { return address_; }
-
- private:
-  TempDir dir_;
-  QProcess daemon_;
-  QString address_;
-};
-
-struct Received {
-  QString app_name;
-  uint replaces;
-  QString summary;
-  QString body;
-  int urgency;
-  QString desktop_entry;
-};
-
-// Answers Notify as a desktop's notification server would, numbering the
-// notifications from 1 and keeping the number of one it replaces.
-class FakeNotificationService : public QDBusVirtualObject {
- public:
-  std::vector<Received> notified;
-  std::vector<uint> closed;
-
-  QString introspect(const QString&) const override { return {}; }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    const QList<QVariant> args = message.arguments();
-    if (message.member() == QLatin1String("Notify") && args.size() == 8) {
-      const QVariantMap hints = qdbus_cast<QVariantMap>(args[6]);
-      notified.push_back({args[0].toString(), args[1].toUInt(), args[3].toString(),
-                          args[4].toString(), hints.value("urgency").toInt(),
-                          hints.value("desktop-entry").toString()});
-      const uint id = args[1].toUInt() != 0 ? args[1].toUInt() : ++last_id_;
-      connection.send(message.createReply(QVariant::fromValue(id)));
-      return true;
-    }
-    if (message.member() == QLatin1String("CloseNotification") && args.size() == 1) {
-      closed.push_back(args[0].toUInt());
-      connection.send(message.createReply());
-      return true;
-    }
-    return false;
-  }
-
- private:
-  uint last_id_ = 0;
-};
-
 class AlarmNotificationTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    bus_ = new PrivateBus;
+    bus_ = new DbusDaemon;
     if (!bus_->Start()) return;
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().toLocal8Bit().constData(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), 1);
   }
   static void TearDownTestSuite() {
     QDBusConnection::disconnectFromBus("fake-notification-service");
@@ -145,7 +70,7 @@ class AlarmNotificationTest : public testing::Test {
   }
 
   void SetUp() override {
-    if (bus_->address().isEmpty()) GTEST_SKIP() << "no dbus-daemon to run a private session bus";
+    if (bus_->address().empty()) GTEST_SKIP() << "no dbus-daemon to run a private session bus";
     ResetMonitorState();
     Level1 = 150;
     Level2 = 200;
@@ -160,16 +85,18 @@ class AlarmNotificationTest : public testing::Test {
   }
   void TearDown() override { StopService(); }
 
+  QDBusConnection ServiceConnection() {
+    return QDBusConnection(QStringLiteral("fake-notification-service"));
+  }
   void StartService() {
-    auto connection = QDBusConnection::connectToBus(bus_->address(), "fake-notification-service");
-    ASSERT_TRUE(connection.registerVirtualObject(kPath, &service_));
-    ASSERT_TRUE(connection.registerService(kService));
+    auto connection = QDBusConnection::connectToBus(QString::fromStdString(bus_->address()),
+                                                    "fake-notification-service");
+    ASSERT_TRUE(service_.Register(connection));
   }
   void StopService() {
     auto connection = QDBusConnection(QStringLiteral("fake-notification-service"));
     if (!connection.isConnected()) return;
-    connection.unregisterService(kService);
-    connection.unregisterObject(kPath);
+    service_.Unregister(connection);
   }
 
   // A desktop that prevents focus stealing: the main window's requests to
@@ -195,14 +122,14 @@ class AlarmNotificationTest : public testing::Test {
     EXPECT_EQ(service_.notified.size(), count);
   }
 
-  static PrivateBus* bus_;
+  static DbusDaemon* bus_;
   TestWindows windows_;
   HWND main_ = nullptr;
   std::unique_ptr<QWidget> other_;  // another program's window, holding the focus
   FakeNotificationService service_;
 };
 
-PrivateBus* AlarmNotificationTest::bus_ = nullptr;
+DbusDaemon* AlarmNotificationTest::bus_ = nullptr;
 
 TEST_F(AlarmNotificationTest, RefusedAlertsSayTheLevelAndTheTemperatureOncePerAlert) {
   StartService();
@@ -211,7 +138,7 @@ TEST_F(AlarmNotificationTest, RefusedAlertsSayTheLevelAndTheTemperatureOncePerAl
   Sample(152);
   ExpectNotified(1);
   ASSERT_EQ(service_.notified.size(), 1u);
-  const Received& warning = service_.notified[0];
+  const NotifyCall& warning = service_.notified[0];
   EXPECT_EQ(warning.summary, "Temperature at Level 1");
   EXPECT_EQ(warning.body,
             QString::fromUtf8("The processor is at 152 °F, at or above Level 1 (150 °F)."));
@@ -225,7 +152,7 @@ TEST_F(AlarmNotificationTest, RefusedAlertsSayTheLevelAndTheTemperatureOncePerAl
   Sample(205);
   ExpectNotified(2);
   ASSERT_EQ(service_.notified.size(), 2u);
-  const Received& alarm = service_.notified[1];
+  const NotifyCall& alarm = service_.notified[1];
   EXPECT_EQ(alarm.summary, "Temperature at Level 2");
   EXPECT_EQ(alarm.body,
             QString::fromUtf8("The processor is at 205 °F, at or above Level 2 (200 °F)."));
@@ -310,6 +237,115 @@ TEST_F(AlarmNotificationTest, ComingToTheWindowTakesTheNotificationBack) {
   ExpectNotified(2);
   ASSERT_EQ(service_.notified.size(), 2u);
   EXPECT_EQ(service_.notified[1].replaces, 0u);
+}
+
+TEST_F(AlarmNotificationTest, ASlowServiceNeverHasTwoOfOursOnTheDesktop) {
+  // Answers come after the next refusal: each notice must wait for the id of
+  // the last, then replace it.
+  StartService();
+  service_.answer_delay_ms = 900;
+  Continuous = 1;
+  for (int16_t t : {200, 201, 202, 203}) Sample(t);
+  const QString newest =
+      QString::fromUtf8("The processor is at 203 °F, at or above Level 2 (200 °F).");
+  EXPECT_TRUE(PumpUntil(
+      [&] { return service_.unanswered == 0 && service_.notified.back().body == newest; }));
+  EXPECT_EQ(service_.most_showing, 1u);
+  EXPECT_EQ(service_.showing, std::set<uint>{1});
+  ASSERT_GE(service_.notified.size(), 2u);
+  EXPECT_LT(service_.notified.size(), 4u) << "a notice the next one overtook was still sent";
+  for (size_t i = 1; i < service_.notified.size(); ++i)
+    EXPECT_EQ(service_.notified[i].replaces, 1u);
+}
+
+TEST_F(AlarmNotificationTest, ANotificationTakenBackBeforeItsIdCameIsClosedWhenItComes) {
+  StartService();
+  service_.answer_delay_ms = 600;
+  Sample(152);
+  ASSERT_TRUE(PumpUntil([&] { return service_.notified.size() == 1; }));
+  ASSERT_EQ(service_.unanswered, 1);
+  // The user comes to the window while the server has not answered yet.
+  DesktopRefusesActivation(false);
+  SetActiveWindow(main_);
+  EXPECT_TRUE(PumpUntil([&] { return !service_.closed.empty(); }));
+  EXPECT_EQ(service_.closed, std::vector<uint>{1});
+  EXPECT_TRUE(service_.showing.empty());
+}
+
+TEST_F(AlarmNotificationTest, ClickingTheNotificationBringsTheWindowForwardAndClosesIt) {
+  StartService();
+  const std::string title = win16::test::DescribeWindow(main_).title;
+  const struct {
+    const char* name;
+    QString token;  // the activation token the server gives with the click
+    bool minimized;
+  } kCases[] = {{"with a token", "token-for-the-click", false},
+                {"without one", "", false},
+                {"a minimised window", "another-token", true}};
+  size_t sent = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.minimized) {
+      ASSERT_TRUE(win16::test::MinimizeWindow(main_));
+    }
+    Sample(100);  // re-arms the alert
+    Sample(152);
+    ExpectNotified(++sent);
+    ASSERT_EQ(service_.notified.size(), sent);
+    EXPECT_EQ(service_.notified.back().actions,
+              (QStringList{"default", QString::fromStdString("Show " + title)}));
+    const uint id = *service_.showing.begin();
+    EXPECT_FALSE(win16::test::DescribeWindow(main_).active);
+
+    // The desktop lets the window forward for the click.
+    DesktopRefusesActivation(false);
+    service_.Click(ServiceConnection(), id, c.token);
+    EXPECT_TRUE(PumpUntil([&] { return win16::test::DescribeWindow(main_).active; }));
+    EXPECT_FALSE(win16::test::DescribeWindow(main_).minimized);
+    EXPECT_TRUE(PumpUntil([&] { return service_.showing.empty(); }));
+    EXPECT_EQ(service_.closed.back(), id);
+    // The token was for this one activation, not for what starts later.
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+
+    other_->activateWindow();
+    Pump();
+    DesktopRefusesActivation(true);
+  }
+}
+
+TEST_F(AlarmNotificationTest, AClickOnSomeoneElsesNotificationDoesNothing) {
+  StartService();
+  Sample(152);
+  ExpectNotified(1);
+  DesktopRefusesActivation(false);
+  service_.Click(ServiceConnection(), 77, "token");
+  PumpFor(200);
+  EXPECT_FALSE(win16::test::DescribeWindow(main_).active);
+  EXPECT_TRUE(service_.closed.empty());
+}
+
+TEST_F(AlarmNotificationTest, OneTheUserDismissedIsNotSentAgainButANewReadingIs) {
+  StartService();
+  Continuous = 1;
+  Sample(200);
+  ExpectNotified(1);
+  service_.Dismiss(ServiceConnection(), 1);
+  PumpFor(100);
+  Sample(200);
+  ExpectNotified(1);
+  Sample(201);
+  ExpectNotified(2);
+  ASSERT_EQ(service_.notified.size(), 2u);
+  EXPECT_EQ(service_.notified[1].replaces, 0u) << "replaced a notification no longer there";
+}
+
+TEST_F(AlarmNotificationTest, AWindowThatGoesTakesItsNotificationWithIt) {
+  StartService();
+  Sample(152);
+  ExpectNotified(1);
+  DestroyWindow(main_);
+  EXPECT_TRUE(PumpUntil([&] { return !service_.closed.empty(); }));
+  EXPECT_EQ(service_.closed, std::vector<uint>{1});
 }
 
 }  // namespace

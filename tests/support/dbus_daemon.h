@@ -3,9 +3,10 @@
 // (SIGSTOP) to get a bus that accepts connections and never answers.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 class DbusDaemon {
  public:
@@ -46,15 +45,19 @@ class DbusDaemon {
     const std::string print_arg = "--print-address=" + std::to_string(out[1]);
     const char* argv[] = {"dbus-daemon", "--nofork", config_arg.c_str(), print_arg.c_str(),
                           nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const int spawned = posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr,
-                                     const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Goes with the test, even one that crashed, and keeps none of its
+      // output open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(out[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      execvp(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
     close(out[1]);
-    if (spawned != 0) {
-      pid_ = -1;
+    if (pid_ < 0) {
       close(out[0]);
       return false;
     }
