@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "e2e/monitor_on_desktop.h"
 #include "shell/monitor_process.h"
 #include "support/dbus_daemon.h"
+#include "support/fake_notification_service.h"
 
 namespace {
 
@@ -50,9 +54,12 @@ class BrokenSessionOnDesktop : public MonitorOnDesktopFixture {
     ASSERT_NE(desktop_.FindWindow(kContentsCaption, kWaitMs), 0u) << "the viewer showed nothing";
   }
 
+  // Ends the monitor, and the viewer where one was started, with SIGTERM.
   void ExpectBothEndOnSigterm() {
-    viewer_.terminate();
-    EXPECT_TRUE(viewer_.waitForFinished(kWaitMs)) << "the viewer did not end on SIGTERM";
+    if (viewer_.state() != QProcess::NotRunning) {
+      viewer_.terminate();
+      EXPECT_TRUE(viewer_.waitForFinished(kWaitMs)) << "the viewer did not end on SIGTERM";
+    }
     monitor_.terminate();
     ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end on SIGTERM";
     EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
@@ -131,6 +138,82 @@ TEST_F(NoSessionBus, NeitherProgramStartsOne) {
   StartViewer();
   EXPECT_FALSE(fs::exists(launched_))
       << "dbus-launch was run with: " << std::ifstream(launched_).rdbuf();
+  ExpectBothEndOnSigterm();
+}
+
+// The alarm's notification clicked on a real desktop: the monitor, minimised
+// so that the alarm can only ask for attention and send its notification,
+// comes back and forward, with the click's startup id on its window, and
+// the notification goes. The notification service is the test's own, on
+// the monitor's session bus.
+class NotificationOnDesktop : public BrokenSessionOnDesktop {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "e2e_tests";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance() == nullptr) new QCoreApplication(argc, argv);
+    ASSERT_TRUE(bus_.Start()) << "no dbus-daemon to run a private session bus";
+    service_connection_ = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QString::fromStdString(bus_.address()), kConnection));
+    ASSERT_TRUE(service_.Register(*service_connection_));
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus_.address()));
+    WriteSettings(
+        "[Temperature]\nLevel 1=60\nLevel 2=70\n"
+        "[Settings]\nContinuous=1\nInterrupt Level 2=1\n");
+    sound_ = "null";
+    BrokenSessionOnDesktop::SetUp();
+  }
+  void TearDown() override {
+    BrokenSessionOnDesktop::TearDown();
+    if (service_connection_ != nullptr) service_.Unregister(*service_connection_);
+    service_connection_.reset();
+    QDBusConnection::disconnectFromBus(kConnection);
+  }
+
+  // Runs the service (Qt's events) until `done`.
+  bool ServeUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(kWaitMs);
+    while (!done()) {
+      if (deadline.hasExpired()) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+  }
+
+  QString Property(unsigned long window, const char* name) {
+    return QString::fromUtf8(desktop_.Run("xprop", {"-id", QString::number(window), name}));
+  }
+
+  static constexpr const char* kConnection = "e2e-notification-service";
+  DbusDaemon bus_;
+  FakeNotificationService service_;
+  std::unique_ptr<QDBusConnection> service_connection_;
+};
+
+TEST_F(NotificationOnDesktop, ClickingItRestoresTheWindowWithTheClicksStartupId) {
+  AnswerWelcome();
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+  ASSERT_TRUE(ServeUntil([&] { return Property(window, "WM_STATE").contains("Iconic"); }));
+
+  Feed(500);  // 77 °F, above Level 2: the alarm asks for the window at every poll
+  ASSERT_TRUE(ServeUntil([&] { return !service_.showing.empty(); })) << "no notification";
+  const uint id = *service_.showing.begin();
+  // An X11 service's token is a startup notification id, dated by its
+  // "_TIME" part.
+  const QString token = QStringLiteral("thermeon-e2e-click_TIME2147483647");
+  service_.Click(*service_connection_, id, token);
+
+  EXPECT_TRUE(ServeUntil([&] { return service_.showing.empty(); })) << "the notification stayed";
+  EXPECT_TRUE(ServeUntil([&] { return !Property(window, "WM_STATE").contains("Iconic"); }))
+      << "the window stayed minimised";
+  EXPECT_TRUE(ServeUntil([&] {
+    return desktop_.Run("xdotool", {"getactivewindow"}).trimmed().toULong() == window;
+  })) << "the window did not come forward";
+  EXPECT_TRUE(Property(window, "_NET_STARTUP_ID").contains(token))
+      << Property(window, "_NET_STARTUP_ID").toStdString();
   ExpectBothEndOnSigterm();
 }
 

@@ -21,6 +21,7 @@
 #include "win16/user/desktop_notifications.h"
 #include "win16/user/dialog.h"
 #include "win16/user/window.h"
+#include "win16/user/window_activation.h"
 #include "win16/user/window_widgets.h"
 
 namespace win16 {
@@ -117,21 +118,16 @@ void Notify(HWND hwnd, const DesktopNotice& notice) {
   SendDesktopNotice(notice, replaces, [hwnd](uint32_t id) { Answered(hwnd, id); });
 }
 
-// Where the window, and any dialog it owns, should show once asked by the
-// user rather than by an alarm: a minimised window is restored too.
+// The window, and any dialog it owns, brought forward because the user
+// asked rather than an alarm: a minimised window is restored too.
 void BringForward(HWND hwnd, const std::string& token) {
   Window* window = LiveWindow(hwnd);
   if (window == nullptr) return;
-  // Desktops that prevent focus stealing let a window forward with the
-  // token the click gave; Qt's Wayland platform takes it from here, and it
-  // must not reach what the program starts later.
-  if (!token.empty()) qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(token));
   QWidget* frame = window->frame;
   if (frame->isMinimized()) frame->showNormal();
   frame->raise();
-  frame->activateWindow();
-  BringOwnedDialogsForward(hwnd);
-  qunsetenv("XDG_ACTIVATION_TOKEN");
+  QWidget* dialog = BringOwnedDialogsForward(hwnd);
+  ActivateForUser(dialog != nullptr ? dialog : frame, token);
 }
 
 void OnClicked(uint32_t id, const std::string& token) {
