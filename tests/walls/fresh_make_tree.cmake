@@ -1,5 +1,5 @@
 # Configures a fresh tree with CMake's default generator on Unix (Make, not
-# the Ninja the README uses) and builds every include wall (cmake -P).
+# the Ninja scripts/bootstrap.sh uses) and builds every include wall (cmake -P).
 #
 #   -DSOURCE_DIR=<the project>  -DBINARY_DIR=<a folder to build in>
 
