@@ -17,8 +17,8 @@
 #include "allocation_counter.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
-#include "win16/user/application.h"
-#include "win16/user/dialog_test.h"
+#include "win16/user/desktop/application.h"
+#include "win16/user/dialog/dialog_test.h"
 #include "win16/windows.h"
 
 namespace dialog_bench {

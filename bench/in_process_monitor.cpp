@@ -5,8 +5,8 @@
 
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
-#include "win16/user/application.h"
-#include "win16/user/dialog_test.h"
+#include "win16/user/desktop/application.h"
+#include "win16/user/dialog/dialog_test.h"
 
 namespace bench {
 

@@ -16,9 +16,9 @@
 #include "res/resource_ids.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
-#include "win16/user/dialog_test.h"
-#include "win16/user/menu_test.h"
-#include "win16/user/message_queue.h"
+#include "win16/user/dialog/dialog_test.h"
+#include "win16/user/loop/message_queue.h"
+#include "win16/user/menu/menu_test.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "win16/mmsystem/wave/private_pulse_server.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/mmsystem/wave/sound.h"
 #include "win16/mmsystem/wave/sound_driver.h"
-#include "win16/wave/private_pulse_server.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 
 #include "shell/thermeon.h"
 #include "win16/kernel/module.h"
-#include "win16/user/application.h"
-#include "win16/user/dialog_test.h"
-#include "win16/user/user_test.h"
+#include "win16/user/desktop/application.h"
+#include "win16/user/dialog/dialog_test.h"
+#include "win16/user/window/user_test.h"
 
 extern char** environ;
 

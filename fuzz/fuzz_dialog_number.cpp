@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "win16/user/dialog_number.h"
+#include "win16/user/dialog/dialog_number.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "display/panel.h"
 #include "shell/program_host.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/user_test.h"
+#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/monitor_on_desktop.h"
-#include "win16/user/motif_hints.h"
+#include "win16/user/window/motif_hints.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "test_window.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/user_test.h"
+#include "win16/user/window/user_test.h"
 
 namespace {
 

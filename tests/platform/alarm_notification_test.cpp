@@ -23,8 +23,8 @@
 #include "support/dbus_daemon.h"
 #include "support/fake_notification_service.h"
 #include "test_window.h"
-#include "win16/user/attention_test.h"
-#include "win16/user/user_test.h"
+#include "win16/user/desktop/attention_test.h"
+#include "win16/user/window/user_test.h"
 
 namespace {
 

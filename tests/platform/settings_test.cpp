@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/monitor_state.h"
-#include "win16/profile/profile_fixture.h"
+#include "win16/kernel/profile/profile_fixture.h"
 
 namespace fs = std::filesystem;
 

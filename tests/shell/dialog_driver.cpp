@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "win16/user/dialog_test_widgets.h"
+#include "win16/user/dialog/dialog_test_widgets.h"
 
 namespace dialogs {
 

@@ -17,7 +17,7 @@
 #include "win16/ctl3d/ctl3d.h"
 #include "win16/gdi/gdi_test.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
-#include "win16/user/menu_test.h"
+#include "win16/user/menu/menu_test.h"
 
 namespace {
 

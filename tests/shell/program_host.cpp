@@ -16,9 +16,9 @@
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/application.h"
-#include "win16/user/message_queue.h"
-#include "win16/user/user_test.h"
+#include "win16/user/desktop/application.h"
+#include "win16/user/loop/message_queue.h"
+#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "win16/user/dialog_test.h"
-#include "win16/user/user_test.h"
+#include "win16/user/dialog/dialog_test.h"
+#include "win16/user/window/user_test.h"
 #include "win16/windows.h"
 
 class ProgramHost {

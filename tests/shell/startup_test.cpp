@@ -24,7 +24,7 @@
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/application.h"
+#include "win16/user/desktop/application.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "win16/user/dialog.h"
-#include "win16/user/dialog_widget.h"
-#include "win16/user/window.h"
-#include "win16/user/window_widgets.h"
+#include "win16/user/dialog/dialog.h"
+#include "win16/user/dialog/dialog_widget.h"
+#include "win16/user/window/window.h"
+#include "win16/user/window/window_widgets.h"
 
 namespace win16::winhelp {
 

@@ -6,8 +6,8 @@
 #include "test_resources.h"
 #include "test_window.h"
 #include "win16/gdi/gdi_test.h"
-#include "win16/user/screen_update.h"
-#include "win16/user/user_test.h"
+#include "win16/user/loop/screen_update.h"
+#include "win16/user/window/user_test.h"
 #include "win16/windows.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/kernel/resource_templates.h"
-#include "win16/user/application.h"
+#include "win16/user/desktop/application.h"
 
 namespace test_resources {
 

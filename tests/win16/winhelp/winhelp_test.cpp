@@ -21,8 +21,8 @@
 #include "support/folder_opens.h"
 #include "support/temp_dir.h"
 #include "test_window.h"
-#include "win16/user/window.h"
-#include "win16/user/window_widgets.h"
+#include "win16/user/window/window.h"
+#include "win16/user/window/window_widgets.h"
 #include "win16/winhelp/winhelp.h"
 #include "win16/winhelp/winhelp_test.h"
 

@@ -10,7 +10,7 @@
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/joystick_drivers.h"
-#include "win16/user/message_queue.h"
+#include "win16/user/loop/message_queue.h"
 #include "win16/user/user.h"
 
 namespace win16 {

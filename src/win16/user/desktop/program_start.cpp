@@ -1,0 +1,40 @@
+// The stand-in's start-up, the program module's entry (program_module.h).
+// Kept in its own library (win16_start) so tests, which have their own
+// main(), can link everything else.
+#include <string>
+
+#include "win16/kernel/module.h"
+#include "win16/kernel/single_instance.h"
+#include "win16/user/desktop/application.h"
+#include "win16/user/desktop/close_signals.h"
+#include "win16/user/desktop/program_module.h"
+#include "win16/user/user.h"
+#include "win16/winmain.h"
+
+namespace {
+
+// What hPrevInstance points at when another copy runs: only its being
+// nonzero means anything, as the other copy's instance is not ours to use.
+char other_copy;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int Win16Start(int argc, char** argv) {
+  win16::CatchCloseSignals();
+  // Qt gets the program's name alone: no argument reaches it.
+  win16::EnsureApplication();
+  win16::WatchCloseSignals();
+  HINSTANCE previous = win16::AcquireSingleInstanceLock(win16::kProgramName)
+                           ? nullptr
+                           : reinterpret_cast<HINSTANCE>(&other_copy);
+  HINSTANCE instance = win16::RegisterModule(win16::ModuleResources());
+
+  // WinMain gets the command line as the original platform gave it; the
+  // program ignores it.
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) command_line += ' ';
+    command_line += argv[i];
+  }
+  return WinMain(instance, previous, command_line.data(), SW_SHOWNORMAL);
+}

@@ -1,0 +1,104 @@
+#include "win16/user/window/window_widgets.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "win16/user/desktop/minimize_together.h"
+#include "win16/user/window/frame_hints.h"
+#include "win16/user/window/window.h"
+
+namespace win16 {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  // No style here asks for a maximise box or a sizing border.
+  return flags;
+}
+
+}  // namespace
+
+ClientWidget::ClientWidget(HWND hwnd, int width, int height, QWidget* parent)
+    : QWidget(parent), hwnd_(hwnd) {
+  setFixedSize(width, height);
+  // Every pixel comes from the surface; Qt need not clear anything first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ClientWidget::ShowChanged(const QRect& rect) {
+  requested_ += rect;
+  update(rect);
+}
+
+void ClientWidget::ShowChangedNow(const QRect& rect) {
+  requested_ += rect;
+  repaint(rect);
+}
+
+QImage ClientWidget::RenderSurface() {
+  const QRegion saved_request = requested_;
+  requested_ = rect();
+  const QRect saved_repaint = last_repaint_;
+  const QImage image = grab().toImage();
+  requested_ = saved_request;
+  last_repaint_ = saved_repaint;
+  return image;
+}
+
+void ClientWidget::AskHeldRepaint() {
+  if (held_.isEmpty()) return;
+  update(held_);
+  held_ = QRegion();
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+  const QRegion needed = event->region().subtracted(requested_);
+  requested_ -= event->region();
+  if (ThreadHeld()) {
+    held_ += needed;  // the surface shows it now, the window paints it later
+  } else if (!needed.isEmpty()) {
+    // The device context cannot travel in a 16-bit wParam here; nothing
+    // reads it (GetDC gives one).
+    SendMessage(hwnd_, WM_ERASEBKGND, 0, 0);
+    SendMessage(hwnd_, WM_PAINT, 0, 0);
+  }
+  Window* window = LiveWindow(hwnd_);
+  if (window == nullptr) return;  // destroyed while painting itself
+  if (event->rect().contains(window->surface.changed)) window->surface.changed = QRect();
+  last_repaint_ = event->rect();
+  QPainter painter(this);
+  // Whole HiDPI factors with nearest-neighbour sampling keep every pixel crisp.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(event->rect(), window->surface.image, event->rect());
+}
+
+FrameWidget::FrameWidget(HWND hwnd, DWORD style)
+    : QMainWindow(nullptr, FlagsFor(style)), hwnd_(hwnd), style_(style) {
+  // The client area fixes the size; the desktop may not resize it.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  // The window procedure decides; its default processing destroys the window.
+  event->ignore();
+  SendMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool FrameWidget::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange) SetFrameHints(this, style_);
+  return QMainWindow::event(event);
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) FollowMinimized(hwnd_, isMinimized());
+}
+
+}  // namespace win16

@@ -1,0 +1,168 @@
+// The dialog item functions: GetDlgItemInt's reading of an edit's text,
+// SetDlgItemInt's 16-bit values, and the check and radio functions.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "dialog_fixture.h"
+#include "test_window.h"
+#include "win16/user/dialog/dialog_test_widgets.h"
+
+namespace {
+
+using dialog_test::Recorder;
+using dialog_test::RunDialog;
+using dialog_test::WhenShown;
+using win16::test::DialogFacts;
+
+// Runs dialog `number` with `act` inside it.
+void Inside(int number, const std::function<void(HWND)>& act) {
+  Recorder recorder;
+  recorder.behaviour = [](HWND, UINT msg, WPARAM, LPARAM) -> BOOL { return msg == WM_INITDIALOG; };
+  WhenShown shown([&](const DialogFacts& facts) {
+    act(facts.hdlg);
+    EndDialog(facts.hdlg, 0);
+  });
+  EXPECT_EQ(RunDialog(number, nullptr), 0);
+}
+
+void SetEditText(HWND hdlg, int id, const char* text) {
+  auto* edit = qobject_cast<QLineEdit*>(win16::test::DialogControlWidget(hdlg, id));
+  ASSERT_NE(edit, nullptr);
+  edit->setText(QString::fromUtf8(text));
+}
+
+TEST(GetDlgItemIntTest, ReadsAWholeNumberAndNothingElse) {
+  const struct {
+    const char* text;
+    BOOL is_signed;
+    int value;  // what the 16-bit program sees: the result as a signed 16-bit number
+    BOOL translated;
+  } cases[] = {
+      {"0", FALSE, 0, TRUE},
+      {"5", FALSE, 5, TRUE},
+      {"150", FALSE, 150, TRUE},
+      {"32767", FALSE, 32767, TRUE},
+      {"40000", FALSE, 40000 - 65536, TRUE},
+      {"65534", FALSE, -2, TRUE},
+      {"65535", FALSE, -1, TRUE},
+      {"007", FALSE, 7, TRUE},
+      {"  12", FALSE, 12, TRUE},  // blanks around the number are passed over
+      {"12 \t", FALSE, 12, TRUE},
+      {"", FALSE, 0, FALSE},
+      {"   ", FALSE, 0, FALSE},
+      {"65536", FALSE, 0, FALSE},
+      {"99999999999999999999", FALSE, 0, FALSE},
+      {"12abc", FALSE, 0, FALSE},
+      {"abc", FALSE, 0, FALSE},
+      {"1 2", FALSE, 0, FALSE},
+      {"1.5", FALSE, 0, FALSE},
+      {"-1", FALSE, 0, FALSE},  // unsigned: no sign at all
+      {"+5", FALSE, 0, FALSE},
+      {"0x10", FALSE, 0, FALSE},
+      {"\xd9\xa3", FALSE, 0, FALSE},  // a digit of another script
+      {"-1", TRUE, -1, TRUE},
+      {"+7", TRUE, 7, TRUE},
+      {"-32768", TRUE, -32768, TRUE},
+      {"32767", TRUE, 32767, TRUE},
+      {"32768", TRUE, 0, FALSE},
+      {"-32769", TRUE, 0, FALSE},
+      {"-", TRUE, 0, FALSE},
+      {"--1", TRUE, 0, FALSE},
+  };
+  Inside(101, [&](HWND hdlg) {
+    for (const auto& c : cases) {
+      SetEditText(hdlg, 1003, c.text);
+      BOOL translated = 2;
+      const UINT result = GetDlgItemInt(hdlg, 1003, &translated, c.is_signed);
+      EXPECT_EQ(static_cast<int16_t>(result), c.value) << '"' << c.text << '"';
+      EXPECT_EQ(translated, c.translated) << '"' << c.text << '"';
+      // Without the flag's pointer the value is the same.
+      EXPECT_EQ(GetDlgItemInt(hdlg, 1003, nullptr, c.is_signed), result) << c.text;
+    }
+    BOOL translated = TRUE;
+    EXPECT_EQ(GetDlgItemInt(hdlg, 4242, &translated, FALSE), 0u);  // no such control
+    EXPECT_FALSE(translated);
+  });
+  BOOL translated = TRUE;
+  EXPECT_EQ(GetDlgItemInt(nullptr, 1003, &translated, FALSE), 0u);  // no dialog
+  EXPECT_FALSE(translated);
+}
+
+TEST(SetDlgItemIntTest, ShowsSixteenBitValuesSignedOrUnsigned) {
+  const struct {
+    int value;
+    BOOL is_signed;
+    const char* shown;
+  } cases[] = {
+      {999, FALSE, "999"},
+      {static_cast<int16_t>(-1), FALSE, "65535"},  // a stored -1 as the program passes it
+      {-25536, FALSE, "40000"},
+      {0, FALSE, "0"},
+      {-1, TRUE, "-1"},
+      {static_cast<int>(0xFFFF), TRUE, "-1"},
+      {70000, FALSE, "4464"},  // only the low 16 bits travel
+  };
+  Inside(101, [&](HWND hdlg) {
+    for (const auto& c : cases) {
+      SetDlgItemInt(hdlg, 1004, static_cast<UINT>(c.value), c.is_signed);
+      EXPECT_EQ(win16::test::DescribeDialog(hdlg).Control(1004)->text, c.shown) << c.value;
+      // What is shown reads back as the same 16-bit value.
+      EXPECT_EQ(static_cast<int16_t>(GetDlgItemInt(hdlg, 1004, nullptr, c.is_signed)),
+                static_cast<int16_t>(c.value));
+    }
+    SetDlgItemInt(hdlg, 4242, 5, FALSE);  // no such control: nothing happens
+  });
+}
+
+TEST(SetDlgItemIntTest, TheEditReportsTheChange) {
+  Recorder recorder;
+  recorder.behaviour = [](HWND hdlg, UINT msg, WPARAM, LPARAM) -> BOOL {
+    if (msg == WM_INITDIALOG) SetDlgItemInt(hdlg, 1006, 100, FALSE);
+    return msg == WM_INITDIALOG;
+  };
+  WhenShown shown([](const DialogFacts& facts) {
+    EXPECT_EQ(facts.Control(1006)->text, "100");
+    EndDialog(facts.hdlg, 0);
+  });
+  RunDialog(101, nullptr);
+  EXPECT_EQ(recorder.Commands(), (std::vector<std::pair<WPARAM, WORD>>{{1006, EN_CHANGE}}));
+}
+
+TEST(CheckButtonsTest, CheckRadioButtonChecksOneOfTheRange) {
+  Inside(103, [](HWND hdlg) {
+    for (int checked : {1007, 1005, 1007}) {
+      CheckRadioButton(hdlg, 1005, 1007, checked);
+      EXPECT_EQ(IsDlgButtonChecked(hdlg, 1005), checked == 1005 ? 1u : 0u);
+      EXPECT_EQ(IsDlgButtonChecked(hdlg, 1007), checked == 1007 ? 1u : 0u);
+      const DialogFacts facts = win16::test::DescribeDialog(hdlg);
+      EXPECT_EQ(facts.Control(1005)->checked, checked == 1005);
+      EXPECT_EQ(facts.Control(1007)->checked, checked == 1007);
+    }
+    // Buttons outside the range are left alone.
+    CheckDlgButton(hdlg, 1008, BST_CHECKED);
+    CheckRadioButton(hdlg, 1005, 1007, 1005);
+    EXPECT_EQ(IsDlgButtonChecked(hdlg, 1008), 1u);
+  });
+}
+
+TEST(CheckButtonsTest, CheckDlgButtonShowsOnlyCheckedAsChecked) {
+  Inside(103, [](HWND hdlg) {
+    const struct {
+      UINT state;
+      UINT read;
+    } cases[] = {{1, 1}, {0, 0}, {1, 1}, {5, 0}, {2, 0}, {0xFFFF, 0}};
+    for (const auto& c : cases) {
+      CheckDlgButton(hdlg, 1009, c.state);
+      EXPECT_EQ(IsDlgButtonChecked(hdlg, 1009), c.read) << c.state;
+      EXPECT_EQ(win16::test::DescribeDialog(hdlg).Control(1009)->checked, c.read == 1) << c.state;
+    }
+    EXPECT_EQ(IsDlgButtonChecked(hdlg, IDOK), 0u);  // not a check box
+    EXPECT_EQ(IsDlgButtonChecked(hdlg, 4242), 0u);
+    CheckDlgButton(hdlg, IDOK, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(hdlg, IDOK), 0u);
+  });
+  EXPECT_EQ(IsDlgButtonChecked(nullptr, 1009), 0u);
+}
+
+}  // namespace

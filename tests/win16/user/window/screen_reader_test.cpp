@@ -1,0 +1,56 @@
+// What screen readers find of a window's client area: static text named by
+// the words the program gives, and the newest alert beneath it.
+#include "win16/user/screen_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "test_window.h"
+#include "win16/user/window/user_test.h"
+
+namespace {
+
+using win16::test::AccessibleFacts;
+using win16::test::AccessibleRole;
+using win16::test::DescribeClientAccessible;
+
+TEST(ScreenReaderTest, TheClientAreaIsStaticTextNamedByTheProgramsWords) {
+  TestWindows windows;
+  const HWND hwnd = windows.CreateShownMain();
+  AccessibleFacts facts = DescribeClientAccessible(hwnd);
+  ASSERT_TRUE(facts.found) << "the client area is not in the window's tree";
+  EXPECT_EQ(facts.role, AccessibleRole::kStaticText);
+
+  // Each new text replaces the last; the same again leaves it.
+  for (const char* words : {"Reading 77", "Reading 78", "Reading 78", "No reading \xC2\xB0"}) {
+    SCOPED_TRACE(words);
+    win16::SetAccessibleName(hwnd, words);
+    EXPECT_EQ(DescribeClientAccessible(hwnd).name, words);
+  }
+  // The words are the window's own.
+  const HWND other = windows.CreateShownMain();
+  win16::SetAccessibleName(other, "Other");
+  EXPECT_EQ(DescribeClientAccessible(hwnd).name, "No reading \xC2\xB0");
+  EXPECT_EQ(DescribeClientAccessible(other).name, "Other");
+}
+
+TEST(ScreenReaderTest, TheNewestAlertIsANotificationUnderTheClientArea) {
+  TestWindows windows;
+  const HWND hwnd = windows.CreateShownMain();
+  ASSERT_TRUE(DescribeClientAccessible(hwnd).children.empty()) << "an alert before any was given";
+
+  win16::AnnounceAlert(hwnd, "Warm", "It is warm.");
+  AccessibleFacts facts = DescribeClientAccessible(hwnd);
+  ASSERT_EQ(facts.children.size(), 1u);
+  EXPECT_EQ(facts.children[0].role, AccessibleRole::kNotification);
+  EXPECT_EQ(facts.children[0].name, "Warm");
+  EXPECT_EQ(facts.children[0].description, "It is warm.");
+  EXPECT_TRUE(facts.children[0].visible);
+
+  win16::AnnounceAlert(hwnd, "Hot", "It is hot.");
+  facts = DescribeClientAccessible(hwnd);
+  ASSERT_EQ(facts.children.size(), 1u) << "an alert was not replaced by the next";
+  EXPECT_EQ(facts.children[0].name, "Hot");
+  EXPECT_EQ(facts.children[0].description, "It is hot.");
+}
+
+}  // namespace
