@@ -15,10 +15,10 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "support/win16/dialog_test.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/desktop/application.h"
-#include "win16/user/dialog/dialog_test.h"
 #include "win16/windows.h"
 
 namespace dialog_bench {

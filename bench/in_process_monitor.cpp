@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "shell/thermeon.h"
+#include "support/win16/dialog_test.h"
 #include "win16/kernel/module.h"
 #include "win16/user/desktop/application.h"
-#include "win16/user/dialog/dialog_test.h"
 
 namespace bench {
 

@@ -15,10 +15,10 @@
 #include "core/monitor_state.h"
 #include "res/resource_ids.h"
 #include "shell/thermeon.h"
+#include "support/win16/dialog_test.h"
+#include "support/win16/menu_test.h"
 #include "win16/mmsystem.h"
-#include "win16/user/dialog/dialog_test.h"
 #include "win16/user/loop/message_queue.h"
-#include "win16/user/menu/menu_test.h"
 
 namespace {
 

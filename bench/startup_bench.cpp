@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "shell/thermeon.h"
+#include "support/win16/dialog_test.h"
+#include "support/win16/user_test.h"
 #include "win16/kernel/module.h"
 #include "win16/user/desktop/application.h"
-#include "win16/user/dialog/dialog_test.h"
-#include "win16/user/window/user_test.h"
 
 extern char** environ;
 

@@ -13,8 +13,8 @@
 #include "display/art_files.h"
 #include "display/panel.h"
 #include "shell/program_host.h"
+#include "support/win16/user_test.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

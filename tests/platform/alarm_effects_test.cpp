@@ -9,10 +9,10 @@
 #include "core/alarm.h"
 #include "core/monitor_state.h"
 #include "platform/cues.h"
+#include "support/win16/user_test.h"
 #include "test_window.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "platform/alarm_effects.h"
 #include "support/dbus_daemon.h"
 #include "support/fake_notification_service.h"
+#include "support/win16/attention_test.h"
+#include "support/win16/user_test.h"
 #include "test_window.h"
-#include "win16/user/desktop/attention_test.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
+#include "support/win16/dialog_test_widgets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "win16/user/dialog/dialog_test_widgets.h"
+#include "support/win16/dialog_test_widgets.h"
 
 namespace dialogs {
 

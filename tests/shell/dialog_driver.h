@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win16/user/dialog/dialog_test.h"
+#include "support/win16/dialog_test.h"
 #include "win16/windows.h"
 
 namespace dialogs {

@@ -8,7 +8,7 @@
 
 #include "shell/help_path.h"
 #include "shell/program_host.h"
-#include "win16/kernel/kernel_test.h"
+#include "support/win16/kernel_test.h"
 
 namespace {
 

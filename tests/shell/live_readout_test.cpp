@@ -22,12 +22,12 @@
 #include "display/art_files.h"
 #include "shell/program_host.h"
 #include "support/temp_dir.h"
+#include "support/win16/user_test.h"
 #include "win16/mmsystem.h"
 #include "win16/mmsystem/joystick/joystick_test_support.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
 #include "win16/user/loop/message_queue.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
 #include "shell/thermeon.h"
+#include "support/win16/gdi_test.h"
+#include "support/win16/menu_test.h"
 #include "win16/ctl3d/ctl3d.h"
-#include "win16/gdi/gdi_test.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
-#include "win16/user/menu/menu_test.h"
 
 namespace {
 

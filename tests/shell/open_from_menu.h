@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/program_host.h"
-#include "win16/user/dialog/dialog_test.h"
+#include "support/win16/dialog_test.h"
 
 namespace shell_test {
 

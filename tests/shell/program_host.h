@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "win16/user/dialog/dialog_test.h"
-#include "win16/user/window/user_test.h"
+#include "support/win16/dialog_test.h"
+#include "support/win16/user_test.h"
 #include "win16/windows.h"
 
 class ProgramHost {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "shell/help_path.h"
+#include "support/win16/winhelp_test.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/winhelp/winhelp_test.h"
 
 namespace shell_test {
 

@@ -19,7 +19,7 @@
 #include "shell/dialog_driver.h"
 #include "shell/program_host.h"
 #include "shell/thermeon.h"
-#include "win16/gdi/gdi_test.h"
+#include "support/win16/gdi_test.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"

@@ -10,7 +10,6 @@
 
 #include "win16/gdi/gdi_objects.h"
 #include "win16/gdi/gdi_registry.h"
-#include "win16/gdi/gdi_test.h"
 #include "win16/gdi/window_surface.h"
 #include "win16/hot.h"
 #include "win16/kernel/balance_check.h"
@@ -78,18 +77,7 @@ void DetachSurface(HWND hwnd, const win16::SourceLocation& where) {
   Surfaces().erase(hwnd);
 }
 
-namespace test {
-
-GdiUsage GetGdiUsage() {
-  GdiUsage usage;
-  usage.bitmaps = LiveBitmapCount();
-  usage.memory_dcs = static_cast<int>(MemoryDcs().size());
-  usage.window_dcs = WindowDcsOut();
-  usage.faults = BalanceFaults();
-  return usage;
-}
-
-}  // namespace test
+int MemoryDcsOut() { return static_cast<int>(MemoryDcs().size()); }
 
 }  // namespace win16
 

@@ -11,4 +11,7 @@ Bitmap* StockBitmap();
 // Live bitmaps other than the stock one.
 int LiveBitmapCount();
 
+// Memory device contexts made and not yet deleted.
+int MemoryDcsOut();
+
 }  // namespace win16

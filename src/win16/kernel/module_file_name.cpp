@@ -1,5 +1,5 @@
-// Implements: GetModuleFileName, lstrcat, and the module path tests may
-// pretend.
+// Implements: GetModuleFileName, lstrcat, and the module path put in the
+// executable's place (module_path.h).
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "win16/kernel/kernel.h"
-#include "win16/kernel/kernel_test.h"
+#include "win16/kernel/module_path.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string ExecutablePath() {
 
 }  // namespace
 
-void win16::test::PretendModuleFileName(std::optional<std::string> path) {
+void win16::ReplaceModulePath(std::optional<std::string> path) {
   PretendedPath() = std::move(path);
 }
 

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "win16/kernel/kernel.h"
 #include "win16/winhelp/viewer_process.h"
-#include "win16/winhelp/winhelp_test.h"
 
 namespace win16::winhelp {
 
@@ -222,30 +222,30 @@ bool SendAndRelease(const std::string& line) {
   return sent;
 }
 
-}  // namespace win16::winhelp
+void ChooseViewer(std::string path) { ChosenViewerPath() = std::move(path); }
 
-void win16::test::UseHelpViewer(std::string path) { winhelp::ChosenViewerPath() = std::move(path); }
-
-void win16::test::SetHelpViewerPatience(int answer_ms, int first_answer_ms) {
-  winhelp::ChosenPatience() = {answer_ms > 0 ? answer_ms : winhelp::kAnswerMs,
-                               first_answer_ms > 0 ? first_answer_ms : winhelp::kFirstAnswerMs};
+void ChoosePatience(int answer_ms, int first_answer_ms) {
+  ChosenPatience() = {answer_ms > 0 ? answer_ms : kAnswerMs,
+                      first_answer_ms > 0 ? first_answer_ms : kFirstAnswerMs};
 }
 
-int win16::test::HelpViewerProcess() {
-  const winhelp::Link& link = winhelp::Current();
-  return winhelp::ViewerProcessAlive(link.process) ? link.process.pid : 0;
+int ViewerPid() {
+  const Link& link = Current();
+  return ViewerProcessAlive(link.process) ? link.process.pid : 0;
 }
 
-std::string win16::test::DescribeHelpViewer(int timeout_ms) {
-  winhelp::Link& link = winhelp::Current();
-  if (!winhelp::ViewerProcessAlive(link.process) || !winhelp::Ask(link, "describe\n")) return {};
+std::string AskViewerToDescribe(int timeout_ms) {
+  Link& link = Current();
+  if (!ViewerProcessAlive(link.process) || !Ask(link, "describe\n")) return {};
   std::string described;
   for (;;) {
     pollfd p{link.process.channel, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return {};
-    if (winhelp::TakeAnswers(link, &described)) break;
-    if (!winhelp::ViewerProcessAlive(link.process)) return {};
+    if (TakeAnswers(link, &described)) break;
+    if (!ViewerProcessAlive(link.process)) return {};
   }
-  winhelp::Watch(link);
+  Watch(link);
   return described;
 }
+
+}  // namespace win16::winhelp

@@ -1,5 +1,5 @@
 // Implements: WinHelp, over the help viewer (src/helpview), a program of
-// its own; and the observer tests watch requests with.
+// its own; and the watcher of its requests (request_watch.h).
 #include "win16/winhelp/winhelp.h"
 
 #include <optional>
@@ -8,13 +8,13 @@
 
 #include "helpview/help_request.h"
 #include "win16/winhelp/owner_window.h"
+#include "win16/winhelp/request_watch.h"
 #include "win16/winhelp/viewer_link.h"
-#include "win16/winhelp/winhelp_test.h"
 
 namespace {
 
-std::function<void(const win16::test::HelpRequest&)>& Observer() {
-  static std::function<void(const win16::test::HelpRequest&)> observer;
+std::function<void(const win16::winhelp::WatchedRequest&)>& Observer() {
+  static std::function<void(const win16::winhelp::WatchedRequest&)> observer;
   return observer;
 }
 
@@ -37,8 +37,8 @@ BOOL Quit() {
 
 }  // namespace
 
-void win16::test::ObserveHelpRequests(std::function<void(const HelpRequest&)> observer) {
-  Observer() = std::move(observer);
+void win16::winhelp::WatchRequests(std::function<void(const WatchedRequest&)> watcher) {
+  Observer() = std::move(watcher);
 }
 
 BOOL WinHelp(HWND hwndMain, LPCSTR lpszHelp, UINT uCommand, DWORD dwData) {

@@ -3,11 +3,11 @@
 // the window repainting itself.
 #include <gtest/gtest.h>
 
+#include "support/win16/gdi_test.h"
+#include "support/win16/user_test.h"
 #include "test_resources.h"
 #include "test_window.h"
-#include "win16/gdi/gdi_test.h"
 #include "win16/user/loop/screen_update.h"
-#include "win16/user/window/user_test.h"
 #include "win16/windows.h"
 
 namespace {

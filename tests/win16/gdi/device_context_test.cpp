@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "balance_fault.h"
+#include "support/win16/gdi_test.h"
 #include "test_resources.h"
 #include "test_window.h"
-#include "win16/gdi/gdi_test.h"
 #include "win16/windows.h"
 
 namespace {

@@ -20,11 +20,11 @@
 #include "support/description_field.h"
 #include "support/folder_opens.h"
 #include "support/temp_dir.h"
+#include "support/win16/winhelp_test.h"
 #include "test_window.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
 #include "win16/winhelp/winhelp.h"
-#include "win16/winhelp/winhelp_test.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 
 #include "win16/user/attention.h"
 #include "win16/user/desktop/attention_followup.h"
-#include "win16/user/desktop/attention_test.h"
 #include "win16/user/desktop/desktop_notifications.h"
 #include "win16/user/desktop/window_activation.h"
 #include "win16/user/dialog/dialog.h"
@@ -199,14 +198,10 @@ void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
   });
 }
 
-namespace test {
-
-int PendingAttentionChecks() {
+int PendingAttentionFollowUps() {
   int pending = 0;
   for (const auto& [hwnd, state] : attention) pending += state.checks;
   return pending;
 }
-
-}  // namespace test
 
 }  // namespace win16

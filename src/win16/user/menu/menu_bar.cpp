@@ -1,5 +1,4 @@
-// The class menu as a window's menu bar, and the tests' view of it
-// (menu_test.h). Items carry no accelerators: the mnemonics ("&") are the
+// The class menu as a window's menu bar. Items carry no accelerators: the mnemonics ("&") are the
 // only keyboard access, through Alt as on the original platform.
 #include "win16/user/menu/menu_bar.h"
 
@@ -12,7 +11,6 @@
 #include <algorithm>
 
 #include "win16/kernel/resource_lookup.h"
-#include "win16/user/menu/menu_test.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_metrics.h"
 #include "win16/user/window/window_widgets.h"
@@ -134,98 +132,5 @@ MenuBar* MenuBarOf(const Window& window) {
   if (window.frame == nullptr) return nullptr;
   return dynamic_cast<MenuBar*>(window.frame->menuWidget());
 }
-
-namespace test {
-
-namespace {
-
-RECT RectOf(const QRect& r) {
-  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-MenuItemFacts FactsOf(const QAction* action) {
-  MenuItemFacts facts;
-  facts.separator = action->isSeparator();
-  facts.text = action->text().toStdString();
-  facts.id = MenuBar::CommandOf(action);
-  facts.enabled = action->isEnabled();
-  facts.checked = action->isChecked();
-  if (const QMenu* popup = action->menu()) {
-    for (const QAction* child : popup->actions()) facts.items.push_back(FactsOf(child));
-  }
-  return facts;
-}
-
-QAction* FindCommand(const QList<QAction*>& actions, UINT id) {
-  for (QAction* action : actions) {
-    if (!action->isSeparator() && action->menu() == nullptr && MenuBar::CommandOf(action) == id) {
-      return action;
-    }
-    if (action->menu() != nullptr) {
-      if (QAction* found = FindCommand(action->menu()->actions(), id)) return found;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-std::vector<MenuItemFacts> MenuBarItems(HWND hwnd) {
-  std::vector<MenuItemFacts> items;
-  const Window* window = LiveWindow(hwnd);
-  MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
-  if (bar == nullptr) return items;
-  for (QAction* action : bar->actions()) {
-    // The separator that carries the help flag's alignment is no item of
-    // the menu.
-    if (action->isSeparator()) continue;
-    MenuItemFacts facts = FactsOf(action);
-    const QRect place = bar->actionGeometry(action);
-    facts.place = RectOf(place.translated(bar->mapTo(window->frame, QPoint(0, 0))));
-    items.push_back(std::move(facts));
-  }
-  return items;
-}
-
-RECT MenuBarPlace(HWND hwnd) {
-  const Window* window = LiveWindow(hwnd);
-  MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
-  return bar != nullptr ? RectOf(bar->geometry()) : RECT{};
-}
-
-RECT ClientAreaPlace(HWND hwnd) {
-  const Window* window = LiveWindow(hwnd);
-  if (window == nullptr) return {};
-  return RectOf(QRect(window->client->mapTo(window->frame, QPoint(0, 0)), window->client->size()));
-}
-
-bool ChooseMenuItem(HWND hwnd, UINT id) {
-  const Window* window = LiveWindow(hwnd);
-  MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
-  if (bar == nullptr) return false;
-  QAction* action = FindCommand(bar->actions(), id);
-  if (action == nullptr || !action->isEnabled()) return false;
-  action->trigger();
-  return true;
-}
-
-std::string MenuBarLook(HWND hwnd) {
-  const Window* window = LiveWindow(hwnd);
-  MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
-  if (bar == nullptr) return {};
-  const auto* proxy = qobject_cast<const QProxyStyle*>(bar->style());
-  return (proxy != nullptr ? proxy->baseStyle() : bar->style())->name().toStdString();
-}
-
-std::string OpenMenuTitle(HWND hwnd) {
-  const Window* window = LiveWindow(hwnd);
-  MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
-  if (bar == nullptr) return {};
-  QAction* active = bar->activeAction();
-  if (active == nullptr || active->menu() == nullptr || !active->menu()->isVisible()) return {};
-  return active->text().toStdString();
-}
-
-}  // namespace test
 
 }  // namespace win16

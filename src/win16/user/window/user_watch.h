@@ -1,6 +1,7 @@
-// What USER tells a watcher of its windows: the tests' view (user_test.h)
-// installs one to follow message boxes and attention requests. The monitor
-// itself installs none, so a running program keeps no record of either.
+// What USER tells a watcher of its windows: the tests' view
+// (tests/support/win16/user_test.h) installs one to follow message boxes
+// and attention requests. The monitor itself installs none, so a running
+// program keeps no record of either.
 // Internal to the stand-in.
 #pragma once
 

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
+#include "support/win16/menu_test.h"
+#include "support/win16/user_test.h"
 #include "test_resources.h"
 #include "test_window.h"
-#include "win16/user/menu/menu_test.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <cmath>
 
 #include "dialog_fixture.h"
+#include "support/win16/dialog_test_widgets.h"
 #include "test_window.h"
 #include "win16/user/desktop/application.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QFontMetrics>
 #include <QTest>
 
+#include "support/win16/dialog_test_widgets.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/user/desktop/application.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
 
 namespace dialog_test {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "win16/user/dialog/dialog_test.h"
+#include "support/win16/dialog_test.h"
 #include "win16/windows.h"
 
 namespace dialog_test {

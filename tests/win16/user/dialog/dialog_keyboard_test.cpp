@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
+#include "support/win16/dialog_test_widgets.h"
 #include "test_window.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "win16/user/dialog/dialog_test.h"
+#include "support/win16/dialog_test.h"
 
 namespace {
 

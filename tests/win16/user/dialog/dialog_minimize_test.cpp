@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "support/win16/dialog_test_widgets.h"
 #include "test_window.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/win16/user_test.h"
 #include "test_window.h"
-#include "win16/user/window/user_test.h"
 #include "x_server_reports.h"
 
 namespace {

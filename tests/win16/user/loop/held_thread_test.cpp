@@ -9,9 +9,9 @@
 #include <chrono>
 #include <thread>
 
+#include "support/win16/user_test.h"
 #include "test_window.h"
 #include "win16/user/loop/screen_update.h"
-#include "win16/user/window/user_test.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
 #include "x_server_reports.h"

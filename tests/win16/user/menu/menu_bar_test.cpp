@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/win16/menu_test.h"
+#include "support/win16/user_test.h"
 #include "test_window.h"
 #include "win16/ctl3d/ctl3d.h"
-#include "win16/user/menu/menu_test.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

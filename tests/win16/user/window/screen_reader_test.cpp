@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/win16/user_test.h"
 #include "test_window.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <string>
 
+#include "support/win16/user_test.h"
 #include "test_resources.h"
 #include "test_window.h"
-#include "win16/user/window/user_test.h"
 
 namespace {
 

@@ -4,16 +4,12 @@
 #include <functional>
 #include <string>
 
+#include "win16/winhelp/request_watch.h"
 #include "win16/winhelp/winhelp.h"
 
 namespace win16::test {
 
-struct HelpRequest {
-  HWND owner = nullptr;
-  std::string file;
-  UINT command = 0;
-  DWORD data = 0;
-};
+using HelpRequest = winhelp::WatchedRequest;
 
 // Called with every WinHelp request as it is made; null to stop. Nothing
 // is kept when no observer is set.

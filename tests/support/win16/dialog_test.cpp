@@ -1,6 +1,6 @@
 // Implements the tests' view of dialogs (dialog_test.h,
-// dialog_test_widgets.h) and the shown-dialog hook.
-#include "win16/user/dialog/dialog_test.h"
+// dialog_test_widgets.h).
+#include "support/win16/dialog_test.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -11,10 +11,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "support/win16/dialog_test_widgets.h"
 #include "win16/user/dialog/dialog.h"
 #include "win16/user/dialog/dialog_controls.h"
 #include "win16/user/dialog/dialog_shown.h"
-#include "win16/user/dialog/dialog_test_widgets.h"
 #include "win16/user/dialog/dialog_widget.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
@@ -22,11 +22,6 @@
 namespace win16 {
 
 namespace {
-
-std::function<void(const test::DialogFacts&)>& ShownHook() {
-  static std::function<void(const test::DialogFacts&)> hook;
-  return hook;
-}
 
 RECT ToRect(const QRect& r) {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -86,12 +81,6 @@ test::DialogFacts FactsOf(const Dialog& dialog) {
 
 }  // namespace
 
-void AnnounceDialogShown(HWND hdlg) {
-  Dialog* dialog = LiveDialog(hdlg);
-  if (dialog == nullptr) return;
-  if (auto hook = ShownHook()) hook(FactsOf(*dialog));
-}
-
 namespace test {
 
 const DialogControlFacts* DialogFacts::Control(int wanted) const {
@@ -112,7 +101,15 @@ DialogFacts DescribeDialog(HWND hdlg) {
   return dialog != nullptr ? FactsOf(*dialog) : DialogFacts{};
 }
 
-void OnDialogShown(std::function<void(const DialogFacts&)> hook) { ShownHook() = std::move(hook); }
+void OnDialogShown(std::function<void(const DialogFacts&)> hook) {
+  if (!hook) {
+    WatchShownDialogs(nullptr);
+    return;
+  }
+  WatchShownDialogs([hook = std::move(hook)](HWND hdlg) {
+    if (const Dialog* dialog = LiveDialog(hdlg)) hook(FactsOf(*dialog));
+  });
+}
 
 bool IsEnabledForInput(HWND hwnd) {
   if (IsDisabledByDialog(hwnd)) return false;

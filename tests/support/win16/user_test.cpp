@@ -1,5 +1,5 @@
 // Implements the tests' view of windows and message boxes (user_test.h).
-#include "win16/user/window/user_test.h"
+#include "support/win16/user_test.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // What tests may ask USER about windows and message boxes, without Qt.
-// Its own library (win16_user_test), which only tests link: the monitor
+// Part of win16_testing, which only tests link: the monitor
 // keeps no record of what it showed. Not for the program.
 #pragma once
 
