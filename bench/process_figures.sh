@@ -164,7 +164,14 @@ else
     printf "thermeon wake-ups per second: %.2f (goal: at most 4.2) %s\n", w, (w <= 4.2) ? "met" : "NOT MET"
   }'
 fi
+# The memory goal is a monitor's that has not sounded: an alarm's beeps
+# bring in the sound libraries.
 monitor_rss=$(cat "$work/thermeon.rss")
-awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
-  'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f (goal: at most 1.1) %s\n", m / b, (m <= 1.1 * b) ? "met" : "NOT MET" }'
+if [ "$mode" = alarm ]; then
+  awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
+    'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f\n", m / b }'
+else
+  awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
+    'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f (goal: at most 1.1) %s\n", m / b, (m <= 1.1 * b) ? "met" : "NOT MET" }'
+fi
 awk -v m="$monitor_rss" -v b="$(cat "$work/minimal.rss")" 'BEGIN { printf "thermeon resident / the bare window: %.2f\n", m / b }'
