@@ -180,6 +180,31 @@ TEST(CpuSensor, ASensorFileThatStopsHoldingANumberTurnsTheReadoutDim) {
   unsetenv("THERMEON_SYSFS_ROOT");
 }
 
+// A chip whose driver is unloaded and that comes back under another hwmon
+// number, as after a suspend, while the monitor runs: the readout goes dim
+// meanwhile, and shows readings again within a few seconds, without a
+// restart.
+TEST(CpuSensor, AChipThatLeavesAndReturnsElsewhereIsReadAgain) {
+  TempDir dir;
+  joytest::SysfsFixture sysfs(dir.path());
+  const std::filesystem::path chip = sysfs.Chip(2, "coretemp");
+  sysfs.Input(chip, 1, "Package id 0", "45000");
+  setenv("THERMEON_SYSFS_ROOT", dir.path().c_str(), 1);
+  ProgramHost host("cpu");
+  ASSERT_TRUE(host.Start());
+  ASSERT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));  // about 113 °F
+
+  joytest::SysfsFixture::Remove(chip);
+  EXPECT_TRUE(host.RunUntil([&] { return ShowsNoReading(host); }, kSilentBy));
+
+  const std::filesystem::path back = sysfs.Chip(10, "coretemp");
+  sysfs.Input(back, 1, "Package id 0", "60000");  // 140 °F
+  EXPECT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1 && Cells(host)[1] == 4; }, 6s))
+      << "the returned chip was not read";
+  EXPECT_NEAR(Temperature, 140, 2);
+  unsetenv("THERMEON_SYSFS_ROOT");
+}
+
 // A cue holds the monitor and the desktop uncovers the window meanwhile:
 // the readout is shown again at once from the window's surface, and no
 // message is handled until the cue has ended, though samples keep coming.
