@@ -100,16 +100,6 @@ unsigned long Desktop::FindWindow(const QString& title, int timeout_ms) const {
   return 0;
 }
 
-bool Desktop::WaitForWindowGone(unsigned long window, int timeout_ms) const {
-  QDeadlineTimer deadline(timeout_ms);
-  do {
-    // xwininfo prints nothing on its standard output for a destroyed window.
-    if (!Run("xwininfo", {"-id", QString::number(window)}).contains("IsViewable")) return true;
-    QThread::msleep(100);
-  } while (!deadline.hasExpired());
-  return false;
-}
-
 QImage Desktop::Screenshot() const {
   QImage shot;
   shot.loadFromData(Run("import", {"-window", "root", "png:-"}), "PNG");

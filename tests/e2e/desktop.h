@@ -33,9 +33,6 @@ class Desktop {
   // The first visible window whose title is exactly `title`, waiting up to
   // `timeout_ms`; 0 when none appears.
   unsigned long FindWindow(const QString& title, int timeout_ms) const;
-  // Waits up to `timeout_ms` until `window` is no longer shown (closed,
-  // hidden or destroyed); false when it still is.
-  bool WaitForWindowGone(unsigned long window, int timeout_ms) const;
   // The whole screen as the user sees it.
   QImage Screenshot() const;
 

@@ -85,7 +85,7 @@ TEST_P(MonitorOnEitherDispatcher, TakesKeysReadingsAndItsMenu) {
   desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
   desktop_.Run("xdotool", {"keydown", "Return"});
   desktop_.Run("xdotool", {"keyup", "Return"});
-  ASSERT_TRUE(desktop_.WaitForWindowGone(welcome, kWaitMs)) << "the notice did not take Return";
+  ASSERT_TRUE(WaitGone("Welcome to Thermeon! for Windows")) << "the notice did not take Return";
 
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
