@@ -1,14 +1,13 @@
 // The capture's poll timer.
 #include "win16/mmsystem/joystick/joystick_capture.h"
 
-#include <QCoreApplication>
 #include <QObject>
-#include <QThread>
 #include <QTimerEvent>
 #include <utility>
 
 #include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
+#include "win16/user/desktop/application.h"
 
 namespace win16 {
 
@@ -32,11 +31,6 @@ class PollTicker final : public QObject {
   JoystickCapture& capture_;
 };
 
-bool OnApplicationThread() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
-}
-
 }  // namespace
 
 JoystickCapture::JoystickCapture(std::unique_ptr<JoystickDriver> driver, JoyMessagePoster& poster,
@@ -55,7 +49,7 @@ JoystickCapture::~JoystickCapture() {
 bool JoystickCapture::Start() {
   // A timer on any other thread would tick only where that thread runs a Qt
   // loop, which no thread of the program but the GUI thread does.
-  if (!ticker_ && OnApplicationThread()) ticker_ = std::make_unique<PollTicker>(*this, period_);
+  if (!ticker_ && OnGuiThread()) ticker_ = std::make_unique<PollTicker>(*this, period_);
   return ticker_ != nullptr;
 }
 

@@ -19,4 +19,8 @@ inline constexpr char kProgramName[] = "thermeon";
 // any number of times.
 void EnsureApplication();
 
+// True on the application's (GUI) thread, the one thread that runs Qt's
+// events; false before there is an application.
+bool OnGuiThread();
+
 }  // namespace win16

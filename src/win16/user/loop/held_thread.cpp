@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 #include <atomic>
 #include <system_error>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "win16/user/desktop/application.h"
 #include "win16/user/loop/screen_update.h"
 #include "win16/user/window/window.h"
 
@@ -43,11 +43,6 @@ class CloseKeeper : public QObject {
     return true;
   }
 };
-
-bool OnGuiThread() {
-  auto* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 }  // namespace
 

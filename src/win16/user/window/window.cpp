@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPalette>
-#include <QThread>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -42,11 +41,6 @@ HWND NewHandle() {
 }
 
 int dispatch_depth = 0;
-
-bool OnGuiThread() {
-  auto* app = QCoreApplication::instance();
-  return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 void MakeWidgets(Window& window, const RECT& asked, bool has_menu) {
   const ClientSize client =
