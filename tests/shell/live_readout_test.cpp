@@ -160,49 +160,56 @@ TEST_F(FifoSensor, ASteadyReadingStaysOnTheScreen) {
   EXPECT_EQ(Cells(*host_), (std::array<int, 3>{0, 7, 7}));
 }
 
-TEST(CpuSensor, ASensorFileThatStopsHoldingANumberTurnsTheReadoutDim) {
-  TempDir dir;
-  joytest::SysfsFixture sysfs(dir.path());
-  const std::filesystem::path chip = sysfs.Chip(0, "k10temp");
-  sysfs.Input(chip, 1, "Tctl", "45000");
-  setenv("THERMEON_SYSFS_ROOT", dir.path().c_str(), 1);
-  ProgramHost host("cpu");
-  ASSERT_TRUE(host.Start());
-  // 45 °C is about 113 °F, to the port's resolution.
-  ASSERT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));
+// The monitor on the processor's own sensor, read from a fixture tree. The
+// environment goes back as it was however the test ends.
+class CpuSensor : public testing::Test {
+ protected:
+  void SetUp() override { setenv("THERMEON_SYSFS_ROOT", dir_.path().c_str(), 1); }
+  void TearDown() override { unsetenv("THERMEON_SYSFS_ROOT"); }
+
+  // Starts the monitor on the tree as it is, and waits for a first reading.
+  void StartMonitor() {
+    host_.emplace("cpu");
+    ASSERT_TRUE(host_->Start());
+    // 45 °C is about 113 °F, to the port's resolution.
+    ASSERT_TRUE(host_->RunUntil([&] { return Cells(*host_)[0] == 1; }));
+  }
+
+  TempDir dir_;
+  joytest::SysfsFixture sysfs_{dir_.path()};
+  std::optional<ProgramHost> host_;
+};
+
+TEST_F(CpuSensor, ASensorFileThatStopsHoldingANumberTurnsTheReadoutDim) {
+  const std::filesystem::path chip = sysfs_.Chip(0, "k10temp");
+  sysfs_.Input(chip, 1, "Tctl", "45000");
+  ASSERT_NO_FATAL_FAILURE(StartMonitor());
   EXPECT_NEAR(Temperature, 113, 2);
 
   joytest::SysfsFixture::WriteFile(chip / "temp1_input", "sensor error\n");
-  EXPECT_TRUE(host.RunUntil([&] { return ShowsNoReading(host); }, kSilentBy));
+  EXPECT_TRUE(host_->RunUntil([&] { return ShowsNoReading(*host_); }, kSilentBy));
 
   joytest::SysfsFixture::WriteFile(chip / "temp1_input", "45000\n");
-  EXPECT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));
-  unsetenv("THERMEON_SYSFS_ROOT");
+  EXPECT_TRUE(host_->RunUntil([&] { return Cells(*host_)[0] == 1; }));
 }
 
 // A chip whose driver is unloaded and that comes back under another hwmon
 // number, as after a suspend, while the monitor runs: the readout goes dim
 // meanwhile, and shows readings again within a few seconds, without a
 // restart.
-TEST(CpuSensor, AChipThatLeavesAndReturnsElsewhereIsReadAgain) {
-  TempDir dir;
-  joytest::SysfsFixture sysfs(dir.path());
-  const std::filesystem::path chip = sysfs.Chip(2, "coretemp");
-  sysfs.Input(chip, 1, "Package id 0", "45000");
-  setenv("THERMEON_SYSFS_ROOT", dir.path().c_str(), 1);
-  ProgramHost host("cpu");
-  ASSERT_TRUE(host.Start());
-  ASSERT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1; }));  // about 113 °F
+TEST_F(CpuSensor, AChipThatLeavesAndReturnsElsewhereIsReadAgain) {
+  const std::filesystem::path chip = sysfs_.Chip(2, "coretemp");
+  sysfs_.Input(chip, 1, "Package id 0", "45000");
+  ASSERT_NO_FATAL_FAILURE(StartMonitor());
 
   joytest::SysfsFixture::Remove(chip);
-  EXPECT_TRUE(host.RunUntil([&] { return ShowsNoReading(host); }, kSilentBy));
+  EXPECT_TRUE(host_->RunUntil([&] { return ShowsNoReading(*host_); }, kSilentBy));
 
-  const std::filesystem::path back = sysfs.Chip(10, "coretemp");
-  sysfs.Input(back, 1, "Package id 0", "60000");  // 140 °F
-  EXPECT_TRUE(host.RunUntil([&] { return Cells(host)[0] == 1 && Cells(host)[1] == 4; }, 6s))
+  const std::filesystem::path back = sysfs_.Chip(10, "coretemp");
+  sysfs_.Input(back, 1, "Package id 0", "60000");  // 140 °F
+  EXPECT_TRUE(host_->RunUntil([&] { return Cells(*host_)[0] == 1 && Cells(*host_)[1] == 4; }, 6s))
       << "the returned chip was not read";
   EXPECT_NEAR(Temperature, 140, 2);
-  unsetenv("THERMEON_SYSFS_ROOT");
 }
 
 // A cue holds the monitor and the desktop uncovers the window meanwhile:
