@@ -129,6 +129,10 @@ for name in $names; do
   resident_kb "$pid" >"$work/$name.rss"
 done
 
+# A program's share of one core (%) and its wake-ups a second over the run.
+cpu_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.6f", 100 * ($3 - $1) / (s * 1e9) }'; }
+wakeups_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.2f", ($4 - $2) / s }'; }
+
 echo "over $seconds s under Xvfb + openbox, the joystick reading changing once a second:"
 echo "| program | CPU (% of one core) | wake-ups per second | resident memory (MiB) |"
 echo "|---|---|---|---|"
@@ -143,14 +147,10 @@ for name in $names; do
     beeper) label="beeper: a beep every 250 ms, nothing else" ;;
     silent) label="beeper --silent: the same loop without the beep" ;;
   esac
-  paste "$work/$name.before" "$work/$name.after" "$work/$name.rss" |
-    awk -v s="$seconds" -v l="$label" '{
-      printf "| %s | %.3f | %.1f | %.1f |\n", l, 100 * ($3 - $1) / (s * 1e9), ($4 - $2) / s, $5 / 1024
-    }'
+  awk -v l="$label" -v c="$(cpu_of "$name")" -v w="$(wakeups_of "$name")" -v r="$(cat "$work/$name.rss")" \
+    'BEGIN { printf "| %s | %.3f | %.1f | %.1f |\n", l, c, w, r / 1024 }'
 done
 # The goals, from this run's figures.
-cpu_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.6f", 100 * ($3 - $1) / (s * 1e9) }'; }
-wakeups_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.2f", ($4 - $2) / s }'; }
 echo
 if [ "$mode" = alarm ]; then
   awk -v t="$(cpu_of thermeon)" -v p="$(cpu_of psensor)" -v b="$(cpu_of beeper)" -v q="$(cpu_of silent)" 'BEGIN {
@@ -167,11 +167,9 @@ fi
 # The memory goal is a monitor's that has not sounded: an alarm's beeps
 # bring in the sound libraries.
 monitor_rss=$(cat "$work/thermeon.rss")
-if [ "$mode" = alarm ]; then
-  awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
-    'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f\n", m / b }'
-else
-  awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" \
-    'BEGIN { printf "thermeon resident / the window with the same menu bar: %.2f (goal: at most 1.1) %s\n", m / b, (m <= 1.1 * b) ? "met" : "NOT MET" }'
-fi
+awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" -v goal="$([ "$mode" = alarm ] || echo yes)" 'BEGIN {
+  printf "thermeon resident / the window with the same menu bar: %.2f", m / b
+  if (goal) printf " (goal: at most 1.1) %s", (m <= 1.1 * b) ? "met" : "NOT MET"
+  printf "\n"
+}'
 awk -v m="$monitor_rss" -v b="$(cat "$work/minimal.rss")" 'BEGIN { printf "thermeon resident / the bare window: %.2f\n", m / b }'
