@@ -59,14 +59,19 @@ TEST_F(LinuxJsFifo, ReportsTheLatestPositionAtEveryPoll) {
   EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 31768); }), 31768));
 }
 
-TEST_F(LinuxJsFifo, WaitsForTheRestOfAPartialRecord) {
-  std::vector<uint8_t> stream = Join({Axis(0, 500), Axis(0, 700)});
-  writer_.Write({stream.begin(), stream.begin() + 11});
-  EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return p.has_value(); }), 33268));
-  // The cut record must not show up half-read, however often we poll.
+// A writer that stops inside a record: the cut record never shows up, half
+// read or shifted, however often we poll, and its rest is dropped with it;
+// the next whole record is read.
+TEST_F(LinuxJsFifo, AStopInsideARecordKeepsTheLastReading) {
+  writer_.Write(Axis(0, 500));
+  ASSERT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return p.has_value(); }), 33268));
+  std::vector<uint8_t> cut = Axis(0, 700);
+  writer_.Write({cut.begin(), cut.begin() + 3});
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(HasX(driver_->Poll(), 33268));
-  writer_.Write({stream.begin() + 11, stream.end()});
-  EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 33468); }), 33468));
+  writer_.Write({cut.begin() + 3, cut.end()});
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(HasX(driver_->Poll(), 33268));
+  writer_.Write(Axis(0, 900));
+  EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 33668); }), 33668));
 }
 
 TEST_F(LinuxJsFifo, GoesQuietWhileTheWriterIsAwayAndReadsItWhenItReturns) {
@@ -107,9 +112,18 @@ TEST_F(LinuxJsFifo, ADeviceUnpluggedAndPluggedInAgainIsReadAgain) {
 // The first writer leaves after part of a record while a second is
 // connected, so the FIFO never ends: every count of bytes left behind, the
 // reader polling between the two writers or not, the second writer sending
-// its events all at once or one a poll. (The fixture's own writer stays
-// connected and silent throughout.)
+// its events all at once or one a poll. Every reading is one a writer sent,
+// never one read out of step, and the second writer is read in step from
+// its next write after a poll. (The fixture's own writer stays connected
+// and silent throughout.)
 TEST_F(LinuxJsFifo, FindsItsStepAgainWhenAWriterLeavesMidRecord) {
+  const int16_t sent[] = {-800, -736, 512, 600, 300};
+  auto was_sent = [&](const std::optional<JoyPosition>& p) {
+    if (HasX(p, 32768 + 9000)) return true;
+    for (int16_t x : sent)
+      if (HasX(p, static_cast<WORD>(32768 + x))) return true;
+    return false;
+  };
   for (size_t left = 1; left < joytest::kRecordBytes; ++left) {
     for (bool polled_between : {false, true}) {
       for (bool one_a_poll : {false, true}) {
@@ -120,21 +134,29 @@ TEST_F(LinuxJsFifo, FindsItsStepAgainWhenAWriterLeavesMidRecord) {
         FifoWriter second(path_);
         ASSERT_TRUE(first.TryOpen());
         ASSERT_TRUE(second.TryOpen());
+        first.Write(Axis(0, 9000));
+        ASSERT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 41768); }), 41768));
         std::vector<uint8_t> torn = Axis(0, 4321);
-        first.Write(Join({Axis(0, 9000), {torn.begin(), torn.begin() + left}}));
+        first.Write({torn.begin(), torn.begin() + left});
         if (polled_between) {
-          ASSERT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 41768); }), 41768));
+          EXPECT_TRUE(HasX(driver_->Poll(), 41768));
         }
         first.Close();
         uint32_t ms = 0x0123A000;
-        for (int16_t x : {-800, -736, 512, 600, 300}) {
+        for (int16_t x : sent) {
           second.Write(joytest::Event(x, JS_EVENT_AXIS, 0, ms += 250));
-          if (one_a_poll) driver_->Poll();
+          if (one_a_poll) {
+            EXPECT_TRUE(was_sent(driver_->Poll()));
+          }
         }
-        EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 33068); }), 33068));
-        // In step from then on.
+        EXPECT_TRUE(was_sent(driver_->Poll()));
+        // In step from the next write on.
         second.Write(joytest::Event(-4000, JS_EVENT_AXIS, 0, ms += 250));
-        EXPECT_TRUE(HasX(PollUntil(*driver_, [](auto& p) { return HasX(p, 28768); }), 28768));
+        const auto position = PollUntil(*driver_, [&](auto& p) {
+          EXPECT_TRUE(was_sent(p) || HasX(p, 28768)) << "read out of step: " << (p ? p->x : -1);
+          return HasX(p, 28768);
+        });
+        EXPECT_TRUE(HasX(position, 28768));
       }
     }
   }

@@ -50,8 +50,8 @@ TEST(LinuxJsEventReader, DecodesStreamsWhateverTheCut) {
        Join({Axis(0, 10), Event(555, 0x04, 0), Axis(1, 7), Event(-1, JS_EVENT_BUTTON, 0),
              Axis(0, 30)}),
        JoyPosition{32798, 32775, 0}},
-      {"a trailing half record waits", Join({Axis(0, 10), std::vector<uint8_t>{1, 2, 3}}),
-       JoyPosition{32778, 32768, 0}},
+      {"a stop inside a record drops it, with what came since the last stop",
+       Join({Axis(0, 10), std::vector<uint8_t>{1, 2, 3}}), std::nullopt},
   };
   for (const ReaderCase& c : cases) {
     for (size_t cut = 1; cut <= c.stream.size() + 1; ++cut) {
@@ -65,28 +65,27 @@ TEST(LinuxJsEventReader, DecodesStreamsWhateverTheCut) {
   }
 }
 
-// A writer may send a record in two writes, and stop in between.
+// A record cut between two reads is completed; what was read counts once
+// the writer stops.
 TEST(LinuxJsEventReader, CompletesARecordSplitAcrossReads) {
-  for (bool stopped : {false, true}) {
-    LinuxJsEventReader reader;
-    std::vector<uint8_t> record = Axis(0, 1000);
-    reader.Feed(record.data(), 5);
-    if (stopped) reader.CaughtUp();
-    EXPECT_EQ(reader.Position(), std::nullopt);
-    reader.Feed(record.data() + 5, 3);
-    ASSERT_TRUE(reader.Position()) << "stopped: " << stopped;
-    EXPECT_EQ(reader.Position()->x, 33768) << "stopped: " << stopped;
-  }
+  LinuxJsEventReader reader;
+  std::vector<uint8_t> record = Axis(0, 1000);
+  reader.Feed(record.data(), 5);
+  reader.Feed(record.data() + 5, 3);
+  EXPECT_EQ(reader.Position(), std::nullopt) << "counted before the writer stopped";
+  reader.CaughtUp();
+  ASSERT_TRUE(reader.Position());
+  EXPECT_EQ(reader.Position()->x, 33768);
 }
 
-// Two writers on the FIFO: the first sends an event and leaves after the
-// first bytes of another, the second was already connected. Each count of
-// bytes left behind, each way the stream is cut into reads; the reader
-// catching up before the second writer speaks, after it, or never (a
-// writer that floods the FIFO, the boundary then found from the bytes that
-// keep coming); and two kinds of second writer: a joystick replayed with
-// its clock, and a script that sends no time at all and repeats its last
-// position as a script sending at every tick does.
+// Two writers on the FIFO: the first sends events, stops, and leaves after
+// the first bytes of another, the second was already connected. Each count
+// of bytes left behind, each way the stream is cut into reads; the reader
+// catching up before the second writer speaks, or only after it; and two
+// kinds of second writer: a joystick replayed with its clock, and a script
+// that sends no time at all. Nothing read out of step is ever reported:
+// the reading is the second writer's own, or the first's until then; and
+// the second writer's next write after the stop is read in step.
 TEST(LinuxJsEventReader, FindsItsStepAgainAfterAWriterLeavesMidRecord) {
   auto device = [] {
     std::vector<uint8_t> stream;
@@ -106,27 +105,37 @@ TEST(LinuxJsEventReader, FindsItsStepAgainAfterAWriterLeavesMidRecord) {
     return stream;
   };
   const std::vector<uint8_t> first = Join({Axis(0, 5000), Axis(1, 5000), Axis(0, 9000)});
+  const std::vector<uint8_t> next = Axis(0, -4000);
   const std::vector<uint8_t> second_writers[] = {device(), script()};
   for (const std::vector<uint8_t>& second : second_writers) {
     for (size_t left = 1; left < joytest::kRecordBytes; ++left) {
       const std::vector<uint8_t> torn = Axis(0, 4321);
-      const std::vector<uint8_t> before = Join({first, {torn.begin(), torn.begin() + left}});
-      enum Stops { kNever, kAfter, kBetweenAndAfter };
-      for (Stops stops : {kNever, kAfter, kBetweenAndAfter}) {
-        for (size_t cut = 1; cut <= before.size() + second.size(); ++cut) {
+      const std::vector<uint8_t> tail(torn.begin(), torn.begin() + left);
+      for (bool stop_between : {false, true}) {
+        for (size_t cut = 1; cut <= tail.size() + second.size(); ++cut) {
+          SCOPED_TRACE(testing::Message() << left << " bytes left, reads of " << cut << " bytes"
+                                          << (stop_between ? ", a stop between" : ""));
           LinuxJsEventReader reader;
           auto feed = [&](const std::vector<uint8_t>& bytes) {
             for (size_t at = 0; at < bytes.size(); at += cut) {
               reader.Feed(bytes.data() + at, std::min(cut, bytes.size() - at));
             }
           };
-          feed(before);
-          if (stops == kBetweenAndAfter) reader.CaughtUp();
+          feed(first);
+          reader.CaughtUp();
+          feed(tail);
+          if (stop_between) reader.CaughtUp();
           feed(second);
-          if (stops != kNever) reader.CaughtUp();
+          reader.CaughtUp();
           ASSERT_TRUE(reader.Position());
-          EXPECT_EQ(reader.Position()->x, 32768 + 300)
-              << left << " bytes left, reads of " << cut << " bytes, stops " << stops;
+          // With a stop between, the tail alone was dropped and the second
+          // writer read in step; without, its words were read shifted and
+          // none of them is taken.
+          EXPECT_EQ(reader.Position()->x, 32768 + (stop_between ? 300 : 9000));
+          feed(next);
+          reader.CaughtUp();
+          ASSERT_TRUE(reader.Position());
+          EXPECT_EQ(reader.Position()->x, 32768 - 4000);
         }
       }
     }
@@ -134,30 +143,37 @@ TEST(LinuxJsEventReader, FindsItsStepAgainAfterAWriterLeavesMidRecord) {
 }
 
 // A shift that makes events of other events (here the second writer's
-// values, read a byte late, look like events of axis 2) leaves a byte
-// over at every stop: two stops in a row and the reader is in step.
-TEST(LinuxJsEventReader, BytesLeftOverAtEveryStopPutTheReaderBackInStep) {
+// values, read a byte late, look like events of axis 0) is never taken:
+// the stop after it drops the stray byte and keeps the last reading, and
+// the next write is read in step.
+TEST(LinuxJsEventReader, AStopInsideARecordKeepsTheLastReadingAndPutsTheReaderBackInStep) {
   LinuxJsEventReader reader;
-  std::vector<uint8_t> start = Join({Axis(0, 100), {0x55}});
+  std::vector<uint8_t> start = Axis(0, 100);
   reader.Feed(start.data(), start.size());
+  reader.CaughtUp();
+  const uint8_t stray = 0x55;
+  reader.Feed(&stray, 1);
   for (int16_t x : {600, 610, 620, 630}) {
     std::vector<uint8_t> burst = Join({Axis(0, x), Axis(0, static_cast<int16_t>(x + 1))});
     reader.Feed(burst.data(), burst.size());
     reader.CaughtUp();
+    ASSERT_TRUE(reader.Position());
+    EXPECT_EQ(reader.Position()->x, 32768 + (x == 600 ? 100 : x + 1)) << "after the burst of " << x;
   }
-  ASSERT_TRUE(reader.Position());
-  EXPECT_EQ(reader.Position()->x, 32768 + 631);
 }
 
 TEST(LinuxJsEventReader, ResetForgetsThePositionAndHalfARecord) {
   LinuxJsEventReader reader;
   std::vector<uint8_t> stream = Join({Axis(0, 1000), Axis(0, 2000)});
-  reader.Feed(stream.data(), 12);  // one record and half of the next
+  reader.Feed(stream.data(), 8);
+  reader.CaughtUp();
+  reader.Feed(stream.data() + 8, 4);  // half of the next
   reader.Reset();
   EXPECT_EQ(reader.Position(), std::nullopt);
   // A fresh record after the reset must not be read as the old tail.
   std::vector<uint8_t> fresh = Axis(0, -2000);
   reader.Feed(fresh.data(), fresh.size());
+  reader.CaughtUp();
   ASSERT_TRUE(reader.Position());
   EXPECT_EQ(reader.Position()->x, 30768);
 }

@@ -87,8 +87,8 @@ class LinuxJsDriver final : public JoystickDriver {
     }
     bool read_any = false;
     LinuxJsDrained drained = Drain(&read_any);
-    // A writer stops at the end of a write; the reader takes that as a
-    // record boundary, which keeps it in step with a stream a writer tore.
+    // A writer stops at the end of a write, so a stop is a record boundary:
+    // what the reader took since the last one counts now.
     if (drained != LinuxJsDrained::kMore) reader_.CaughtUp();
     std::optional<JoyPosition> position = reader_.Position();
     if (drained == LinuxJsDrained::kCaughtUp || drained == LinuxJsDrained::kMore) return position;
@@ -159,7 +159,10 @@ class LinuxJsDriver final : public JoystickDriver {
                                                        : LinuxJsDrained::kError;
       }
     }
-    return LinuxJsDrained::kMore;
+    // The share read may have been all there was: then the writers stopped.
+    int waiting = 0;
+    return ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 0 ? LinuxJsDrained::kCaughtUp
+                                                               : LinuxJsDrained::kMore;
   }
 
   void Close() {

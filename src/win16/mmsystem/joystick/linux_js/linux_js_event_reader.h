@@ -2,14 +2,12 @@
 // into joystick 1's position. Pure byte handling: no files, no threads, so
 // it builds alone for the fuzzer. It does not open or read the device.
 //
-// A stream can fall out of step with its records: a FIFO writer that leaves
-// halfway through a record while the next writer is already connected
-// shifts everything that follows. The reader finds the boundaries again. A
-// record that cannot be an event is never taken, and the next boundary is
-// looked for where the most events in a row begin. Writers send whole
-// records, so where a writer stopped is a boundary too: a boundary looked
-// for is found a whole number of records before the stop, and bytes left
-// over at two stops in a row are dropped.
+// The device never tears a record, and a FIFO writer that sends whole
+// records never does either: where the stream stops (the pipe drained) is
+// a record boundary. Bytes over at a stop mean a writer left in mid-record
+// while another was connected, which shifts what follows: they are
+// dropped, so the next write is read in step, and nothing read since the
+// last clean stop is believed, as it may have been read out of step.
 #pragma once
 
 #include <cstddef>
@@ -30,15 +28,17 @@ class LinuxJsEventReader {
   // a stream does not depend on how it was cut. Axis 0 becomes X and axis 1
   // Y, each rescaled from -32768..32767 to 0..65535; buttons 0..3 set bits
   // 0..3; init events count as the state they report; other axes and
-  // buttons are skipped.
+  // buttons, and records that cannot be events, are skipped.
   void Feed(const uint8_t* data, size_t size);
 
   // Everything the writer has sent so far has been fed: the stream stopped
-  // at the end of a write, which is the end of a record. Decides what waited
-  // for more bytes.
+  // at the end of a write, which is the end of a record. What was read
+  // since the last stop counts from now on, unless the stop fell inside a
+  // record.
   void CaughtUp();
 
-  // The position, once axis 0 has been reported; nullopt before that.
+  // The position at the last clean stop, once axis 0 has been reported;
+  // nullopt before that.
   std::optional<JoyPosition> Position() const;
 
   // Forgets everything, including half a record: the device went away, and
@@ -46,24 +46,17 @@ class LinuxJsEventReader {
   void Reset();
 
  private:
-  // Bytes a decision may wait for: the next boundary is chosen among the
-  // eight offsets after a record that is no event, by the events in a row
-  // that start at each, up to four.
-  static constexpr size_t kConfirmingEvents = 4;
-  static constexpr size_t kStageSize = 32 * kLinuxJsEventSize;
+  struct State {
+    JoyPosition position;
+    bool x_known = false;
+  };
 
-  size_t Decode(bool caught_up);
-  size_t NextBoundary(size_t after, bool caught_up) const;
-  size_t EventsInARow(size_t at) const;
-  void Consume(size_t used);
   void Apply(const uint8_t* record);
 
-  uint8_t stage_[kStageSize] = {};  // bytes fed and not yet decoded
-  size_t staged_ = 0;
-  int stops_left_over_ = 0;  // stops in a row that left bytes over
-  bool fed_since_stop_ = false;
-  bool x_known_ = false;
-  JoyPosition position_;
+  uint8_t record_[kLinuxJsEventSize] = {};  // the record being completed
+  size_t filled_ = 0;
+  State read_;     // everything read, up to the last whole record
+  State stopped_;  // as it was at the last clean stop
 };
 
 }  // namespace win16
