@@ -16,9 +16,9 @@
 
 #include "allocation_counter.h"
 #include "support/win16/dialog_test.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
-#include "win16/user/desktop/application.h"
 #include "win16/windows.h"
 
 namespace dialog_bench {

@@ -5,8 +5,8 @@
 
 #include "shell/thermeon.h"
 #include "support/win16/dialog_test.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
-#include "win16/user/desktop/application.h"
 
 namespace bench {
 

@@ -28,8 +28,8 @@
 #include "shell/thermeon.h"
 #include "support/win16/dialog_test.h"
 #include "support/win16/user_test.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
-#include "win16/user/desktop/application.h"
 
 extern char** environ;
 

@@ -1,14 +1,24 @@
+# What only the host desktop (src/host_desktop) includes and names: the
+# headers of X11 and D-Bus, and the names of freedesktop's protocols and of
+# the window managers' properties.
+set(THERMEON_HOST_DESKTOP_HEADERS xcb/ X11/ QDBus QtDBus/ dbus/)
+set(THERMEON_HOST_DESKTOP_NAMES [Ff]reedesktop _NET_ _MOTIF_)
+
 # thermeon_include_wall(<target> LAYER <folder under src>
-#                       [MAY_INCLUDE <layers...>] [MAY_NOT_INCLUDE <folders...>])
+#                       [MAY_INCLUDE <layers...>] [MAY_NOT_INCLUDE <folders...>]
+#                       [MAY_NOT_INCLUDE_SYSTEM <prefixes...>] [MAY_NOT_NAME <regexes...>])
 #
 # Before <target> compiles, checks every source and header of src/<folder>
 # against the layer's walls (check_includes.cmake); a line that crosses one
 # fails the build and names the file. Program layers list the layers they
 # may use; the stand-in's headers they may include are
 # the global property WIN16_PROGRAM_INTERFACE (src/win16/CMakeLists.txt). Stand-in folders list
-# the folders they must not use.
+# the folders they must not use, and may list the system headers they must
+# not include (by the start of the name in <>) and the names they must not
+# speak, in code or comment.
 function(thermeon_include_wall target)
-  cmake_parse_arguments(W "" "LAYER" "MAY_INCLUDE;MAY_NOT_INCLUDE" ${ARGN})
+  cmake_parse_arguments(W "" "LAYER" "MAY_INCLUDE;MAY_NOT_INCLUDE;MAY_NOT_INCLUDE_SYSTEM;MAY_NOT_NAME"
+    ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${W_LAYER}/*.h ${CMAKE_SOURCE_DIR}/src/${W_LAYER}/*.cpp)
   get_property(interface GLOBAL PROPERTY WIN16_PROGRAM_INTERFACE)
@@ -20,6 +30,8 @@ function(thermeon_include_wall target)
       "-DFILES=${files}"
       "-DMAY_INCLUDE=${W_MAY_INCLUDE}"
       "-DMAY_NOT_INCLUDE=${W_MAY_NOT_INCLUDE}"
+      "-DMAY_NOT_INCLUDE_SYSTEM=${W_MAY_NOT_INCLUDE_SYSTEM}"
+      "-DMAY_NOT_NAME=${W_MAY_NOT_NAME}"
       "-DWIN16_INTERFACE=${interface}"
       -DSRC_DIR=${CMAKE_SOURCE_DIR}/src
       -DSTAMP=${stamp}

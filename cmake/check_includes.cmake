@@ -7,6 +7,10 @@
 #   -DWIN16_INTERFACE=<a;b;...>  program layers: the stand-in's headers they
 #                                may include
 #   -DMAY_NOT_INCLUDE=<a;b;...>  stand-in folders: folders it must not use
+#   -DMAY_NOT_INCLUDE_SYSTEM=<a;b;...>  stand-in folders: the starts of system
+#                                headers it must not include (xcb/ for <xcb/xcb.h>)
+#   -DMAY_NOT_NAME=<a;b;...>     stand-in folders: regular expressions for
+#                                names no line of it may hold, comments too
 #   -DSRC_DIR=<folder>           the source tree's src/, against which every
 #                                quoted include is resolved
 #   -DSTAMP=<file>               written when every line passes
@@ -44,6 +48,13 @@ string(REGEX MATCH "^win16(/|$)" in_stand_in "${LAYER}")
 
 set(faults "")
 foreach(file IN LISTS FILES)
+  foreach(name IN LISTS MAY_NOT_NAME)
+    file(STRINGS "${file}" named REGEX "${name}")
+    if(named)
+      string(REGEX MATCH "${name}" spoken "${named}")
+      list(APPEND faults "${file}: names ${spoken}, which only src/host_desktop may speak")
+    endif()
+  endforeach()
   file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
@@ -51,6 +62,11 @@ foreach(file IN LISTS FILES)
       if(NOT in_stand_in AND NOT header IN_LIST standard_headers)
         list(APPEND faults "${file}: <${header}> is not a C++ standard header, and the program reaches the system only through src/win16")
       endif()
+      foreach(forbidden IN LISTS MAY_NOT_INCLUDE_SYSTEM)
+        if(header MATCHES "^${forbidden}")
+          list(APPEND faults "${file}: <${header}>: src/${LAYER} may not include ${forbidden}, only src/host_desktop may")
+        endif()
+      endforeach()
     elseif(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
       set(header "${CMAKE_MATCH_1}")
       # The compiler looks beside the including file first.

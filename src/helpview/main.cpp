@@ -10,7 +10,7 @@
 
 #include "helpview/help_window.h"
 #include "helpview/request_channel.h"
-#include "session/session_bus.h"
+#include "host_desktop/session_bus.h"
 
 int main(int argc, char** argv) {
   // The viewer keeps nothing to save: the signals that end a program end it
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   sigemptyset(&close_signals);
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&close_signals, signal_number);
   sigprocmask(SIG_UNBLOCK, &close_signals, nullptr);
-  session::SettleSessionBus();
+  host_desktop::SettleSessionBus();
   QApplication app(argc, argv);
   // The same three-dimensional look as the monitor's own windows.
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);

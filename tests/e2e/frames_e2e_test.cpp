@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/monitor_on_desktop.h"
-#include "win16/user/window/motif_hints.h"
+#include "host_desktop/motif_hints.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr const char* kWelcomeCaption = "Welcome to Thermeon! for Windows";
 constexpr const char* kAboutCaption = "About Thermeon! ";
 constexpr const char* kMainCaption = "Thermeon!";
 
-using namespace win16::motif;
+using namespace host_desktop::motif;
 
 struct MotifHints {
   bool read = false;

@@ -13,11 +13,11 @@
 #include "shell/dialog_driver.h"
 #include "shell/thermeon.h"
 #include "support/win16/user_test.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/desktop/application.h"
 #include "win16/user/loop/message_queue.h"
 
 namespace {

@@ -20,11 +20,11 @@
 #include "shell/program_host.h"
 #include "shell/thermeon.h"
 #include "support/win16/gdi_test.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/mmsystem/joystick/joystick_capture.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 #include "win16/mmsystem/wave/recording/sound_recording.h"
-#include "win16/user/desktop/application.h"
 
 namespace {
 

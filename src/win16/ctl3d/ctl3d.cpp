@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "win16/user/desktop/application.h"
+#include "win16/application.h"
 
 namespace {
 

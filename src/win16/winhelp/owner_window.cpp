@@ -3,26 +3,9 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "win16/user/dialog/dialog.h"
-#include "win16/user/dialog/dialog_widget.h"
-#include "win16/user/window/window.h"
-#include "win16/user/window/window_widgets.h"
+#include "win16/user/top_level.h"
 
 namespace win16::winhelp {
-
-namespace {
-
-QWidget* TopLevelOf(HWND hwnd) {
-  if (const Window* window = LiveWindow(hwnd); window != nullptr && window->frame != nullptr) {
-    return window->frame;
-  }
-  if (const Dialog* dialog = LiveDialog(hwnd); dialog != nullptr && dialog->widget != nullptr) {
-    return dialog->widget.get();
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 uint64_t NativeWindowOf(HWND hwnd) {
   QWidget* widget = TopLevelOf(hwnd);

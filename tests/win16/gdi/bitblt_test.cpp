@@ -7,7 +7,7 @@
 #include "support/win16/user_test.h"
 #include "test_resources.h"
 #include "test_window.h"
-#include "win16/user/loop/screen_update.h"
+#include "win16/user/window/screen_update.h"
 #include "win16/windows.h"
 
 namespace {

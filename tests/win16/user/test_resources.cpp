@@ -6,10 +6,10 @@
 #include <array>
 #include <vector>
 
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
 #include "win16/kernel/resource_templates.h"
-#include "win16/user/desktop/application.h"
 
 namespace test_resources {
 

@@ -5,9 +5,9 @@
 #include <QTimerEvent>
 #include <utility>
 
+#include "win16/application.h"
 #include "win16/hot.h"
 #include "win16/mmsystem/joystick/joystick.h"
-#include "win16/user/desktop/application.h"
 
 namespace win16 {
 

@@ -16,7 +16,7 @@
 #include "win16/mmsystem/wave/riff_wave.h"
 #include "win16/mmsystem/wave/sound_player.h"
 #include "win16/mmsystem/wave/sound_worker.h"
-#include "win16/user/loop/screen_update.h"
+#include "win16/user/window/screen_update.h"
 
 using win16::PcmSound;
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
+#include "host_desktop/desktop_notifications.h"
+#include "host_desktop/window_activation.h"
 #include "win16/user/attention.h"
 #include "win16/user/desktop/attention_followup.h"
-#include "win16/user/desktop/desktop_notifications.h"
-#include "win16/user/desktop/window_activation.h"
 #include "win16/user/dialog/dialog.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
@@ -32,20 +32,20 @@ namespace {
 constexpr int kComeForwardMs = 500;
 
 struct Shown {
-  DesktopNotice notice;
+  host_desktop::DesktopNotice notice;
   uint32_t id = 0;          // 0 until the service answers, or once it closed it
   bool answered = false;    // the service has answered for it
   bool taken_back = false;  // no longer wanted: close it as soon as its id comes
 };
 
 struct WindowAttention {
-  QPointer<QWidget> frame;                // what has the focus once the window came forward
-  std::optional<DesktopNotice> next;      // for the next SetActiveWindow
-  std::optional<DesktopNotice> followed;  // the newest request a follow-up waits on
-  std::optional<Shown> shown;             // ours on the desktop, or on its way there
-  std::optional<DesktopNotice> queued;    // to send once `shown` has its answer
-  int checks = 0;                         // follow-ups still waiting: 0 or 1
-  bool watched = false;                   // its going takes the notification back
+  QPointer<QWidget> frame;  // what has the focus once the window came forward
+  std::optional<host_desktop::DesktopNotice> next;      // for the next SetActiveWindow
+  std::optional<host_desktop::DesktopNotice> followed;  // the newest request a follow-up waits on
+  std::optional<Shown> shown;                           // ours on the desktop, or on its way there
+  std::optional<host_desktop::DesktopNotice> queued;    // to send once `shown` has its answer
+  int checks = 0;                                       // follow-ups still waiting: 0 or 1
+  bool watched = false;                                 // its going takes the notification back
 };
 
 std::map<HWND, WindowAttention> attention;
@@ -66,7 +66,7 @@ void TakeBack(WindowAttention& state) {
     state.shown->taken_back = true;
     return;
   }
-  CloseDesktopNotice(state.shown->id);
+  host_desktop::CloseDesktopNotice(state.shown->id);
   state.shown.reset();
 }
 
@@ -77,13 +77,13 @@ void TakeBackAnsweredNotices() {
     if (state.shown && CameForward(state.frame)) TakeBack(state);
 }
 
-void Notify(HWND hwnd, const DesktopNotice& notice);
+void Notify(HWND hwnd, const host_desktop::DesktopNotice& notice);
 
 // The service's answer for the notification `hwnd` sent last.
 void Answered(HWND hwnd, uint32_t id) {
   auto it = attention.find(hwnd);
   if (it == attention.end() || !it->second.shown) {
-    CloseDesktopNotice(id);  // the window went meanwhile
+    host_desktop::CloseDesktopNotice(id);  // the window went meanwhile
     return;
   }
   WindowAttention& state = it->second;
@@ -91,16 +91,16 @@ void Answered(HWND hwnd, uint32_t id) {
   shown.answered = true;
   shown.id = id;
   if (shown.taken_back) {
-    CloseDesktopNotice(id);
+    host_desktop::CloseDesktopNotice(id);
     state.shown.reset();
   } else if (id == 0) {
     state.shown.reset();  // nobody showed it: a later alert may try again
   }
-  if (std::optional<DesktopNotice> queued = std::exchange(state.queued, std::nullopt))
+  if (std::optional<host_desktop::DesktopNotice> queued = std::exchange(state.queued, std::nullopt))
     Notify(hwnd, *queued);
 }
 
-void Notify(HWND hwnd, const DesktopNotice& notice) {
+void Notify(HWND hwnd, const host_desktop::DesktopNotice& notice) {
   WindowAttention& state = attention[hwnd];
   if (state.shown && !state.shown->answered) {
     // Sent before the id came, it would stack a second one on the desktop.
@@ -114,7 +114,7 @@ void Notify(HWND hwnd, const DesktopNotice& notice) {
   if (state.shown && state.shown->notice == notice) return;  // already on the desktop
   const uint32_t replaces = state.shown ? state.shown->id : 0;
   state.shown = Shown{notice};
-  SendDesktopNotice(notice, replaces, [hwnd](uint32_t id) { Answered(hwnd, id); });
+  host_desktop::SendDesktopNotice(notice, replaces, [hwnd](uint32_t id) { Answered(hwnd, id); });
 }
 
 // The window, and any dialog it owns, brought forward because the user
@@ -126,7 +126,7 @@ void BringForward(HWND hwnd, const std::string& token) {
   if (frame->isMinimized()) frame->showNormal();
   frame->raise();
   QWidget* dialog = BringOwnedDialogsForward(hwnd);
-  ActivateForUser(dialog != nullptr ? dialog : frame, token);
+  host_desktop::ActivateForUser(dialog != nullptr ? dialog : frame, token);
 }
 
 void OnClicked(uint32_t id, const std::string& token) {
@@ -153,7 +153,7 @@ void Watch() {
   watching = true;
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp,
                    [](QWindow*) { TakeBackAnsweredNotices(); });
-  WatchDesktopNotices({OnClicked, OnClosed});
+  host_desktop::WatchDesktopNotices({OnClicked, OnClosed});
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ void Watch() {
 void SetAttentionNotice(HWND hwnd, const char* summary, const char* body,
                         AttentionUrgency urgency) {
   attention[hwnd].next =
-      DesktopNotice{{}, summary, body, urgency == AttentionUrgency::kCritical, {}};
+      host_desktop::DesktopNotice{{}, summary, body, urgency == AttentionUrgency::kCritical, {}};
 }
 
 void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
@@ -193,7 +193,8 @@ void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
     if (followed == attention.end()) return;
     WindowAttention& done = followed->second;
     --done.checks;
-    const std::optional<DesktopNotice> notice = std::exchange(done.followed, std::nullopt);
+    const std::optional<host_desktop::DesktopNotice> notice =
+        std::exchange(done.followed, std::nullopt);
     if (notice && done.frame && !CameForward(done.frame)) Notify(hwnd, *notice);
   });
 }

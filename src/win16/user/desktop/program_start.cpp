@@ -3,11 +3,11 @@
 // main(), can link everything else.
 #include <string>
 
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/single_instance.h"
-#include "win16/user/desktop/application.h"
-#include "win16/user/desktop/close_signals.h"
 #include "win16/user/desktop/program_module.h"
+#include "win16/user/loop/close_signals.h"
 #include "win16/user/user.h"
 #include "win16/winmain.h"
 

@@ -20,13 +20,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win16/application.h"
 #include "win16/kernel/resource_lookup.h"
-#include "win16/user/desktop/application.h"
 #include "win16/user/dialog/dialog.h"
 #include "win16/user/dialog/dialog_controls.h"
 #include "win16/user/dialog/dialog_keyboard.h"
 #include "win16/user/dialog/dialog_widget.h"
 #include "win16/user/loop/message_loop.h"
+#include "win16/user/top_level.h"
 #include "win16/user/window/vanished_windows.h"
 #include "win16/user/window/window.h"
 #include "win16/user/window/window_widgets.h"
@@ -66,9 +67,7 @@ Owner OwnerOf(HWND hwnd) {
   if (Window* window = LiveWindow(hwnd)) {
     return {window->frame, window->client->mapToGlobal(QPoint(0, 0))};
   }
-  if (Dialog* dialog = LiveDialog(hwnd)) {
-    return {dialog->widget.get(), dialog->widget->mapToGlobal(QPoint(0, 0))};
-  }
+  if (QWidget* top = TopLevelOf(hwnd)) return {top, top->mapToGlobal(QPoint(0, 0))};
   return {};
 }
 
@@ -181,6 +180,12 @@ Dialog* LiveDialog(HWND hdlg) {
 
 const std::vector<Dialog*>& OpenDialogList() { return OpenDialogs(); }
 
+QWidget* TopLevelOf(HWND hwnd) {
+  if (const Window* window = LiveWindow(hwnd)) return window->frame;
+  if (const Dialog* dialog = LiveDialog(hwnd)) return dialog->widget.get();
+  return nullptr;
+}
+
 Dialog* DialogOfWidget(const QWidget* widget) {
   for (Dialog* dialog : OpenDialogs()) {
     if (widget != nullptr && dialog->widget.get() == widget) return dialog;
@@ -259,6 +264,7 @@ int DialogBox(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPR
   const win16::Owner owner = win16::OwnerOf(hWndParent);
   win16::Place(*dialog, owner);
   win16::KeepAboveOwner(*dialog, owner);
+  dialog->widget->FollowOwner(owner.top);
 
   win16::OwnerDisabled disabled(owner.top != nullptr ? hWndParent : nullptr);
   if (lpDialogFunc(dialog->handle, WM_INITDIALOG, 0, 0) && !dialog->ended) {

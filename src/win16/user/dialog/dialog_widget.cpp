@@ -6,24 +6,16 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "win16/user/desktop/minimize_together.h"
 #include "win16/user/dialog/dialog.h"
 #include "win16/user/dialog/dialog_controls.h"
 #include "win16/user/dialog/dialog_keyboard.h"
 #include "win16/user/dialog/dialog_shown.h"
-#include "win16/user/window/frame_hints.h"
+#include "win16/user/dialog/minimize_together.h"
+#include "win16/user/window/frame_style.h"
 
 namespace win16 {
 
 namespace {
-
-Qt::WindowFlags FlagsFor(DWORD style) {
-  // Nothing else: no minimise or maximise box, no sizing.
-  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
-  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  return flags;
-}
 
 // A notice: its one push button is the default one.
 bool OnlyPushButtonIsDefault(const Dialog& dialog) {
@@ -40,7 +32,7 @@ bool OnlyPushButtonIsDefault(const Dialog& dialog) {
 }  // namespace
 
 DialogWidget::DialogWidget(HWND hdlg, DWORD style)
-    : QWidget(nullptr, FlagsFor(style)), hdlg_(hdlg), style_(style) {
+    : QWidget(nullptr, FrameFlags(style, FrameKind::kDialog)), hdlg_(hdlg), style_(style) {
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
@@ -53,6 +45,11 @@ void DialogWidget::AnnounceWhenActive(int wait_ms) {
   }
 }
 
+void DialogWidget::FollowOwner(QWidget* owner_top) {
+  owner_top_ = owner_top;
+  if (owner_top != nullptr) owner_top->installEventFilter(this);
+}
+
 void DialogWidget::Announce() {
   if (!announce_pending_) return;
   announce_pending_ = false;
@@ -60,7 +57,8 @@ void DialogWidget::Announce() {
 }
 
 bool DialogWidget::event(QEvent* event) {
-  if (event->type() == QEvent::WinIdChange) SetFrameHints(this, style_);
+  if (event->type() == QEvent::WinIdChange)
+    host_desktop::SetFrameHints(this, FrameFor(style_, FrameKind::kDialog));
   return QWidget::event(event);
 }
 
@@ -76,6 +74,11 @@ void DialogWidget::changeEvent(QEvent* event) {
 bool DialogWidget::eventFilter(QObject* watched, QEvent* event) {
   Dialog* dialog = LiveDialog(hdlg_);
   if (dialog == nullptr) return false;
+  if (watched == owner_top_) {
+    if (event->type() == QEvent::WindowStateChange)
+      FollowMinimized(dialog->owner, owner_top_->isMinimized());
+    return false;
+  }
   auto* widget = qobject_cast<QWidget*>(watched);
   switch (event->type()) {
     case QEvent::ShortcutOverride:

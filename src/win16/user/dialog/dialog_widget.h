@@ -1,9 +1,10 @@
 // The top-level widget of a dialog box: its frame has a caption and no
-// system menu or close box (frame_hints.h), it is minimised and restored
+// system menu or close box (frame_style.h), it is minimised and restored
 // with its owner (minimize_together.h), and the keyboard works as in the
 // original platform's dialogs (see dialog_keyboard.h). Internal to USER.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "win16/user/user.h"
@@ -20,8 +21,12 @@ class DialogWidget : public QWidget {
   // it is the active window, or after `wait_ms` all the same.
   void AnnounceWhenActive(int wait_ms);
 
+  // Minimised or restored with its owner's top-level widget `owner_top`
+  // (null: none), and the owner with it (minimize_together.h).
+  void FollowOwner(QWidget* owner_top);
+
  protected:
-  // Watches the dialog's own keys on every control.
+  // Watches the dialog's own keys on every control, and its owner's state.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // A close request from the desktop counts as Escape; where Escape leaves
@@ -38,6 +43,7 @@ class DialogWidget : public QWidget {
 
   HWND hdlg_;
   DWORD style_;
+  QPointer<QWidget> owner_top_;
   bool announce_pending_ = false;
 };
 

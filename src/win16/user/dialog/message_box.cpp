@@ -5,7 +5,7 @@
 // ran its own message loop.
 #include <QMessageBox>
 
-#include "win16/user/desktop/application.h"
+#include "win16/application.h"
 #include "win16/user/loop/message_loop.h"
 #include "win16/user/window/user_watch.h"
 #include "win16/user/window/vanished_windows.h"

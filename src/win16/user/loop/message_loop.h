@@ -1,5 +1,6 @@
-// USER's loop room: the posted queue, the message queue and loop, the timers
-// and the held GUI thread (this folder).
+// USER's loop room: GetMessage, DispatchMessage and the modal loops, and the
+// close a signal asks for (this folder). It takes from the windows' queue
+// and timers (win16/user/window/) and includes nothing of the rooms above.
 // Nested message loops for the stand-in's modal windows (dialog boxes,
 // message boxes): they pump the program's one queue exactly as its own
 // loop does, so samples keep flowing while they are open. Not for the

@@ -11,14 +11,14 @@
 #include <QCoreApplication>
 #include <chrono>
 
+#include "win16/application.h"
 #include "win16/gdi/window_surface.h"
 #include "win16/hot.h"
 #include "win16/kernel/balance_check.h"
-#include "win16/user/desktop/application.h"
-#include "win16/user/desktop/close_signals.h"
+#include "win16/user/loop/close_signals.h"
 #include "win16/user/loop/message_loop.h"
-#include "win16/user/loop/posted_queue.h"
-#include "win16/user/loop/timers.h"
+#include "win16/user/window/posted_queue.h"
+#include "win16/user/window/timers.h"
 #include "win16/user/window/window.h"
 
 namespace win16 {

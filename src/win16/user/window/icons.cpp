@@ -7,9 +7,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "win16/application.h"
 #include "win16/kernel/resource.h"
 #include "win16/kernel/resource_lookup.h"
-#include "win16/user/desktop/application.h"
 
 namespace win16 {
 

@@ -1,7 +1,6 @@
-// Top-level windows that another program destroyed: on X11 any client may
-// destroy any window (`xdotool windowclose`), and Qt says nothing of it, so
-// a modal loop would wait for ever on a window that is gone. Internal to
-// USER.
+// Top-level windows that another program destroyed (the host desktop's
+// vanished_windows.h), as USER's windows and modal loops hear of it.
+// Internal to USER.
 #pragma once
 
 #include <functional>
@@ -13,7 +12,6 @@ namespace win16 {
 // Runs `react` once if the native window of top-level `top` is destroyed by
 // anyone but Qt: at a turn of Qt's events when no service holds the thread
 // (so it may reach a window procedure), and never once `top` is deleted.
-// Qt's complaints about the window it no longer has are kept quiet.
 void OnWindowVanished(QWidget* top, std::function<void()> react);
 
 }  // namespace win16

@@ -10,14 +10,14 @@
 #include <functional>
 #include <unordered_map>
 
+#include "win16/application.h"
 #include "win16/gdi/window_surface.h"
 #include "win16/hot.h"
-#include "win16/user/desktop/application.h"
-#include "win16/user/loop/posted_queue.h"
-#include "win16/user/loop/screen_update.h"
-#include "win16/user/loop/timers.h"
 #include "win16/user/window/class_menu.h"
 #include "win16/user/window/icons.h"
+#include "win16/user/window/posted_queue.h"
+#include "win16/user/window/screen_update.h"
+#include "win16/user/window/timers.h"
 #include "win16/user/window/vanished_windows.h"
 #include "win16/user/window/window_class.h"
 #include "win16/user/window/window_metrics.h"

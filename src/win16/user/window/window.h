@@ -1,5 +1,7 @@
-// USER's window room: classes, windows, their widgets and metrics, icons,
-// frame hints, vanished windows and what screen readers find (this folder).
+// USER's window room: classes, windows, their widgets, frames and metrics,
+// icons, vanished windows and what screen readers find; the queue of posted
+// messages and the timers, which go with their windows, and the held GUI
+// thread (this folder). The bottom room: it includes no other of USER's.
 // The stand-in's record of one window, behind its handle. GUI thread only.
 // Internal to USER.
 #pragma once

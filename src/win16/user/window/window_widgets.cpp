@@ -5,24 +5,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "win16/user/desktop/minimize_together.h"
-#include "win16/user/window/frame_hints.h"
+#include "win16/user/window/frame_style.h"
 #include "win16/user/window/window.h"
 
 namespace win16 {
-
-namespace {
-
-Qt::WindowFlags FlagsFor(DWORD style) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
-  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
-  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-  // No style here asks for a maximise box or a sizing border.
-  return flags;
-}
-
-}  // namespace
 
 ClientWidget::ClientWidget(HWND hwnd, int width, int height, QWidget* parent)
     : QWidget(parent), hwnd_(hwnd) {
@@ -80,7 +66,7 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
 }
 
 FrameWidget::FrameWidget(HWND hwnd, DWORD style)
-    : QMainWindow(nullptr, FlagsFor(style)), hwnd_(hwnd), style_(style) {
+    : QMainWindow(nullptr, FrameFlags(style, FrameKind::kWindow)), hwnd_(hwnd), style_(style) {
   // The client area fixes the size; the desktop may not resize it.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -92,13 +78,9 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
 }
 
 bool FrameWidget::event(QEvent* event) {
-  if (event->type() == QEvent::WinIdChange) SetFrameHints(this, style_);
+  if (event->type() == QEvent::WinIdChange)
+    host_desktop::SetFrameHints(this, FrameFor(style_, FrameKind::kWindow));
   return QMainWindow::event(event);
-}
-
-void FrameWidget::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) FollowMinimized(hwnd_, isMinimized());
 }
 
 }  // namespace win16

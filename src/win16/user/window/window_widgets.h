@@ -57,8 +57,6 @@ class FrameWidget : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   // The desktop's hints, on every native window Qt makes for the frame.
   bool event(QEvent* event) override;
-  // Minimised or restored: the dialogs it owns follow.
-  void changeEvent(QEvent* event) override;
 
  private:
   HWND hwnd_;

@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "support/temp_dir.h"
+#include "win16/application.h"
 #include "win16/mmsystem/joystick/joystick.h"
 #include "win16/mmsystem/joystick/joystick_test_support.h"
 #include "win16/mmsystem/joystick/linux_js/linux_js_driver.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
-#include "win16/user/desktop/application.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "dialog_fixture.h"
 #include "support/win16/dialog_test_widgets.h"
 #include "test_window.h"
-#include "win16/user/desktop/application.h"
+#include "win16/application.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include "dialog_fixture.h"
 #include "support/win16/dialog_test_widgets.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
-#include "win16/user/desktop/application.h"
 #include "win16/user/dialog/button_controls.h"
 
 namespace dialog_test {

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "support/win16/dialog_test_widgets.h"
+#include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/resource_table.h"
-#include "win16/user/desktop/application.h"
 
 namespace dialog_test {
 

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "test_window.h"
-#include "win16/user/desktop/application.h"
+#include "win16/application.h"
 #include "win16/user/loop/message_loop.h"
 #include "win16/user/loop/message_queue.h"
-#include "win16/user/loop/posted_queue.h"
+#include "win16/user/window/posted_queue.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+// How the monitor joins the user's desktop session, before Qt starts.
+#pragma once
+
+namespace host_desktop {
+
+// Call before the Qt application is made.
+//
+// On a Wayland session that also offers XWayland, asks Qt for its X11
+// platform unless the user has named one in QT_QPA_PLATFORM: the program
+// places its notices at fixed screen positions and raises its window for an
+// alarm, both of which Wayland leaves to the compositor. `-platform` on the
+// command line still wins.
+//
+// Names the program's menu entry (THERMEON_DESKTOP_ENTRY, from the build) as
+// the application's, so the desktop finds its name and icon for the
+// windows and the notifications.
+void PrepareDesktopSession();
+
+}  // namespace host_desktop
