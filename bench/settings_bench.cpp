@@ -1,8 +1,7 @@
-// The start-up's settings reads and one write on an alarm.ini of 250 MB:
-// eight keys read as LoadSettings reads them, with the levels at the very
-// end behind 250 MB of comment lines, so every read scans the whole file.
-// Reports the process's peak resident size, which must stay near that of a
-// small file whatever the file's size.
+// The start-up's settings reads and one write, on an alarm.ini as the
+// program writes it and on one at the largest size read (its levels at the
+// very end behind comment lines): eight keys read as LoadSettings reads
+// them. Reports the process's peak resident size.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,11 +14,14 @@
 
 #include "platform/settings_keys.h"
 #include "win16/kernel/profile.h"
+#include "win16/kernel/profile_file.h"
 
 namespace {
 
 constexpr const char* kIni = "alarm.ini";
-constexpr size_t kPaddingBytes = 250u << 20;
+constexpr const char* kKeys =
+    "[Temperature]\nCalibrate=500\nNormal=100\nLevel 1=120\nLevel 2=140\n"
+    "[Settings]\nWave=1\nInterrupt Level 1=1\nInterrupt Level 2=1\nContinuous=0\n";
 
 double PeakResidentMiB() {
   rusage usage{};
@@ -27,25 +29,29 @@ double PeakResidentMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
-// A settings folder of its own holding the large file; made once.
-void MakeLargeFile() {
-  static bool made = false;
-  if (made) return;
-  made = true;
+// The settings folder of this run, holding a file of `padding` bytes of
+// comment lines before the keys.
+void MakeFile(size_t padding) {
   const std::string home = (std::filesystem::temp_directory_path() /
                             ("thermeon-settings-bench-" + std::to_string(getpid())))
                                .string();
   std::filesystem::create_directories(home + "/thermeon");
   setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-  std::ofstream out(home + "/thermeon/" + kIni, std::ios::binary);
-  const std::string line = "; a line of padding, as a runaway tool might leave\n";
-  for (size_t written = 0; written < kPaddingBytes; written += line.size()) out << line;
-  out << "[Temperature]\nCalibrate=500\nNormal=100\nLevel 1=120\nLevel 2=140\n"
-         "[Settings]\nWave=1\nInterrupt Level 1=1\nInterrupt Level 2=1\nContinuous=0\n";
+  std::ofstream out(home + "/thermeon/" + kIni, std::ios::binary | std::ios::trunc);
+  const std::string line = "; a line of comment, as a user might write at length\n";
+  std::string text;
+  while (text.size() + line.size() <= padding) text += line;
+  out << text << kKeys;
+}
+
+// The file's padding: none, or as much as the largest file read allows
+// (a write only changes a value in place, so it stays that size).
+size_t Padding(const benchmark::State& state) {
+  return state.range(0) == 0 ? 0 : kMaxProfileBytes - std::string(kKeys).size();
 }
 
 void BM_StartUpReads(benchmark::State& state) {
-  MakeLargeFile();
+  MakeFile(Padding(state));
   for (auto _ : state) {
     unsigned sum = 0;
     for (const SettingsKey& key : kSettingsKeys) {
@@ -55,17 +61,19 @@ void BM_StartUpReads(benchmark::State& state) {
   }
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
-BENCHMARK(BM_StartUpReads)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartUpReads)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OneWrite(benchmark::State& state) {
-  MakeLargeFile();
-  unsigned value = 100;
+  MakeFile(Padding(state));
+  unsigned n = 0;
   for (auto _ : state) {
-    WritePrivateProfileString("Temperature", "Normal", std::to_string(value++).c_str(), kIni);
+    // Three digits: the file keeps its size.
+    const std::string value = std::to_string(100 + n++ % 900);
+    WritePrivateProfileString("Temperature", "Normal", value.c_str(), kIni);
   }
   state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
-BENCHMARK(BM_OneWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // The settings file reader and editor on arbitrary bytes. Beyond not
 // crashing, every edit must read back as written, keep the bytes outside it,
-// and leave every other key the program uses reading as before; and a text
-// read piece by piece, as a file is, must read as the whole text does.
+// and leave every other key the program uses reading as before.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,17 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(IniCanWrite(target.szSection, target.szKey, value));
   const IniEdit edit = IniPlanWrite(text, target.szSection, target.szKey, value);
 
-  // The same text in pieces of 1 to 8 bytes, the size picked by the first byte.
-  const size_t piece = 1 + data[0] / 32;
-  IniScanner scanner(target.szSection, target.szKey);
-  for (size_t at = 0; at < text.size(); at += piece) scanner.Feed(text.substr(at, piece));
-  const IniLocation& where = scanner.Finish();
-  const IniEdit piecewise = IniPlanWriteAt(where, target.szSection, target.szKey, value);
-  Check(piecewise.offset == edit.offset && piecewise.erase == edit.erase &&
-        piecewise.insert == edit.insert);
-  const std::optional<std::string_view> whole = IniFindValue(text, target.szSection, target.szKey);
-  Check(where.entry_found == whole.has_value());
-  if (whole) Check(where.number == IniParseUnsigned(*whole));
   Check(edit.offset + edit.erase <= text.size());
   const std::string after = IniApply(text, edit);
   Check(after.compare(0, edit.offset, text, 0, edit.offset) == 0);

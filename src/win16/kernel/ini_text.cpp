@@ -1,10 +1,9 @@
 #include "win16/kernel/ini_text.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
 constexpr unsigned kLargestNumber = 65535;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -17,262 +16,91 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// Names match with blanks around them ignored, and letter case too.
+bool SameName(std::string_view name, std::string_view want) {
+  name = TrimBlanks(name);
+  if (name.size() != want.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (FoldCase(name[i]) != FoldCase(want[i])) return false;
+  return true;
+}
+
 bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 bool IsTrimmed(std::string_view s) { return TrimBlanks(s).size() == s.size(); }
 
-}  // namespace
+// One line: its content [begin, end), without its line end, and where the
+// next line starts.
+struct Line {
+  size_t begin = 0;
+  size_t end = 0;
+  size_t next = 0;
+  bool has_line_end = false;
+};
 
-// --- Names -----------------------------------------------------------------
-
-void IniScanner::NameMatch::Reset(std::string_view want) {
-  *this = NameMatch();
-  want_ = want;
+Line LineAt(std::string_view text, size_t at) {
+  const size_t lf = text.find('\n', at);
+  Line line{at, lf == std::string_view::npos ? text.size() : lf, 0, lf != std::string_view::npos};
+  line.next = line.has_line_end ? lf + 1 : text.size();
+  if (line.end > at && text[line.end - 1] == '\r') --line.end;
+  return line;
 }
 
-void IniScanner::NameMatch::Put(char c) {
-  if (failed_) return;
-  if (IsBlank(c)) {
-    if (!started_) return;  // leading blanks are not part of the name
-    // Inner blanks must match; trailing ones are dropped, so a mismatch only
-    // counts once another byte follows.
-    if (!blank_mismatch_ && matched_ + blanks_ < want_.size() && want_[matched_ + blanks_] == c) {
-      ++blanks_;
-    } else {
-      blank_mismatch_ = true;
-    }
-    return;
-  }
-  if (blank_mismatch_) {
-    failed_ = true;
-    return;
-  }
-  matched_ += blanks_;
-  blanks_ = 0;
-  started_ = true;
-  if (matched_ >= want_.size() || FoldCase(want_[matched_]) != FoldCase(c)) {
-    failed_ = true;
-    return;
-  }
-  ++matched_;
-}
+// Where a key stands in a text, or where it would go.
+struct IniLocation {
+  bool entry_found = false;
+  size_t value_begin = 0;  // the value's span, blanks excluded
+  size_t value_end = 0;
+  bool section_found = false;
+  size_t first_block_end = 0;  // where the line after the first block's last line starts
+  bool first_block_end_has_line_end = false;
+};
 
-// --- The scanner -------------------------------------------------------------
-
-IniScanner::IniScanner(std::string_view section, std::string_view key)
-    : section_(section), key_(key) {}
-
-void IniScanner::Feed(std::string_view bytes) {
-  if (bytes.empty()) return;
-  const size_t base = fed_;
-  fed_ += bytes.size();
-  // What a line added at the end needs to know of the text.
-  if (!first_lf_seen_) {
-    if (const void* nl = std::memchr(bytes.data(), '\n', bytes.size())) {
-      const size_t at = static_cast<size_t>(static_cast<const char*>(nl) - bytes.data());
-      first_lf_seen_ = true;
-      location_.crlf = base + at > 0 && (at > 0 ? bytes[at - 1] : last_) == '\r';
-    }
-  }
-  last_ = bytes.back();
-
-  size_t i = 0;
-  while (!past_byte_order_mark_ && i < bytes.size()) {
-    byte_order_mark_ += bytes[i++];
-    if (!kByteOrderMark.starts_with(byte_order_mark_)) {
-      // Not one after all: its bytes are the first line's.
-      past_byte_order_mark_ = true;
-      for (size_t k = 0; k < byte_order_mark_.size(); ++k) Step(byte_order_mark_[k], k);
-    } else if (byte_order_mark_.size() == kByteOrderMark.size()) {
-      past_byte_order_mark_ = true;
-      line_begin_ = kByteOrderMark.size();
-    }
-  }
-  while (i < bytes.size() && !Found()) {
-    // Most of a large text is lines that matter only for where they end.
-    if (state_ == State::kSkip && !pending_cr_) {
-      const void* nl = std::memchr(bytes.data() + i, '\n', bytes.size() - i);
-      if (nl == nullptr) return;
-      i = static_cast<size_t>(static_cast<const char*>(nl) - bytes.data());
-    }
-    Step(bytes[i], base + i);
-    ++i;
-  }
-}
-
-const IniLocation& IniScanner::Finish() {
-  if (!past_byte_order_mark_) {
-    past_byte_order_mark_ = true;
-    for (size_t k = 0; k < byte_order_mark_.size(); ++k) Step(byte_order_mark_[k], k);
-  }
-  // A CR at the very end is a line end cut off, not content.
-  pending_cr_ = false;
-  if (!Found() && line_begin_ < fed_) EndLine(fed_, false);
-  location_.size = fed_;
-  location_.ends_with_lf = fed_ > 0 && last_ == '\n';
-  location_.ends_with_cr = fed_ > 0 && last_ == '\r';
-  return location_;
-}
-
-void IniScanner::Step(char c, size_t at) {
-  if (Found()) return;
-  if (pending_cr_) {
-    pending_cr_ = false;
-    if (c == '\n') {
-      EndLine(at + 1, true);
-      return;
-    }
-    Content('\r', cr_at_);
-  }
-  if (c == '\n') {
-    EndLine(at + 1, true);
-  } else if (c == '\r' && state_ != State::kSkip) {
-    pending_cr_ = true;  // content unless an LF follows
-    cr_at_ = at;
-  } else {
-    Content(c, at);
-  }
-}
-
-void IniScanner::Content(char c, size_t at) {
-  switch (state_) {
-    case State::kLeading:
-      if (IsBlank(c)) return;
-      if (c == ';') {
-        state_ = State::kSkip;  // a comment
-      } else if (c == '[') {
-        state_ = State::kSectionName;
-        section_line_ = true;
-        name_.Reset(section_);
-      } else {
-        // An entry, or a line without '=': either way a line of the block.
-        first_block_line_ = in_section_ && in_first_block_;
-        if (!in_section_) {
-          state_ = State::kSkip;
-          return;
-        }
-        state_ = State::kKey;
-        name_.Reset(key_);
-        Content(c, at);
+IniLocation Locate(std::string_view text, std::string_view section, std::string_view key) {
+  IniLocation where;
+  bool in_section = false;
+  bool in_first_block = false;
+  for (size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+       at < text.size();) {
+    const Line line = LineAt(text, at);
+    at = line.next;
+    const std::string_view content = text.substr(line.begin, line.end - line.begin);
+    const size_t lead = content.find_first_not_of(kBlanks);
+    if (lead == std::string_view::npos || content[lead] == ';') continue;
+    if (content[lead] == '[') {
+      const std::string_view name = content.substr(lead + 1);
+      in_section = SameName(name.substr(0, name.find(']')), section);
+      in_first_block = in_section && !where.section_found;
+      where.section_found = where.section_found || in_section;
+    } else if (!in_section) {
+      continue;
+    } else if (const size_t eq = content.find('=', lead);
+               eq != std::string_view::npos && SameName(content.substr(lead, eq - lead), key)) {
+      const std::string_view value = content.substr(eq + 1);
+      const size_t first = value.find_first_not_of(kBlanks);
+      where.entry_found = true;
+      where.value_begin = where.value_end = line.begin + eq + 1;
+      if (first != std::string_view::npos) {
+        where.value_begin += first;
+        where.value_end += value.find_last_not_of(kBlanks) + 1;
       }
-      return;
-    case State::kSectionName:
-      if (c == ']') {
-        state_ = State::kSkip;  // the rest of the line is ignored
-      } else {
-        name_.Put(c);
-      }
-      return;
-    case State::kKey:
-      if (c == '=') {
-        if (!name_.Matches()) {
-          state_ = State::kSkip;
-          return;
-        }
-        state_ = State::kValueLeading;
-        location_.value_begin = location_.value_end = at + 1;
-        return;
-      }
-      name_.Put(c);
-      if (name_.Failed()) state_ = State::kSkip;
-      return;
-    case State::kValueLeading:
-    case State::kValue:
-      ValueByte(c, at);
-      return;
-    case State::kSkip:
-      return;
-  }
-}
-
-void IniScanner::ValueByte(char c, size_t at) {
-  if (IsBlank(c)) {
-    // A value of blanks alone is empty and sits right after the '='.
-    if (state_ == State::kValue) {
-      blank_in_value_ = true;
-      if (location_.value_head.size() < kIniValueHead) location_.value_head += c;
+      return where;
     }
-    return;
-  }
-  if (state_ == State::kValueLeading) location_.value_begin = at;
-  state_ = State::kValue;
-  location_.value_end = at + 1;
-  if (location_.value_head.size() < kIniValueHead) location_.value_head += c;
-  if (blank_in_value_ || c < '0' || c > '9') number_ok_ = false;
-  blank_in_value_ = false;
-  if (number_ok_) {
-    number_ = number_ * 10 + static_cast<unsigned>(c - '0');
-    if (number_ > kLargestNumber) number_ok_ = false;  // stops before it could overflow
-  }
-}
-
-void IniScanner::EndLine(size_t next, bool has_line_end) {
-  if (state_ == State::kValueLeading || state_ == State::kValue) {
-    location_.entry_found = true;
-    const size_t length = location_.value_end - location_.value_begin;
-    if (location_.value_head.size() > length) location_.value_head.resize(length);
-    if (state_ == State::kValue && number_ok_) location_.number = number_;
-    return;
-  }
-  bool block_line = first_block_line_;
-  if (section_line_) {
-    in_first_block_ = false;
-    in_section_ = name_.Matches();
-    if (in_section_ && !location_.section_found) {
-      location_.section_found = true;
-      in_first_block_ = true;
+    if (in_first_block) {
+      where.first_block_end = line.next;
+      where.first_block_end_has_line_end = line.has_line_end;
     }
-    block_line = in_first_block_;
   }
-  if (block_line) {
-    location_.first_block_end = next;
-    location_.first_block_end_has_line_end = has_line_end;
-  }
-  state_ = State::kLeading;
-  line_begin_ = next;
-  section_line_ = first_block_line_ = false;
-}
-
-// --- Reading and writing ---------------------------------------------------------
-
-IniEdit IniPlanWriteAt(const IniLocation& where, std::string_view section, std::string_view key,
-                       std::string_view value) {
-  if (where.entry_found) {
-    return {where.value_begin, where.value_end - where.value_begin, std::string(value)};
-  }
-  const std::string_view eol = where.crlf ? "\r\n" : "\n";
-  // What ends a text's unfinished last line: only the LF when a CR already
-  // stands there, so the CR is not doubled into the line's content.
-  const std::string_view finish = where.ends_with_cr ? "\n" : eol;
-  std::string entry = std::string(key) + "=" + std::string(value);
-  if (where.section_found) {
-    // A last line without a line end keeps the text without a final one.
-    if (!where.first_block_end_has_line_end) {
-      return {where.first_block_end, 0, std::string(finish) + entry};
-    }
-    return {where.first_block_end, 0, entry + std::string(eol)};
-  }
-  std::string insert;
-  if (where.size > 0 && !where.ends_with_lf) insert += finish;
-  insert += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
-  return {where.size, 0, std::move(insert)};
-}
-
-namespace {
-
-IniLocation Scan(std::string_view text, std::string_view section, std::string_view key) {
-  IniScanner scanner(section, key);
-  scanner.Feed(text);
-  return scanner.Finish();
+  return where;
 }
 
 }  // namespace
 
 std::optional<std::string_view> IniFindValue(std::string_view text, std::string_view section,
                                              std::string_view key) {
-  const IniLocation where = Scan(text, section, key);
+  const IniLocation where = Locate(text, section, key);
   if (!where.entry_found) return std::nullopt;
   return text.substr(where.value_begin, where.value_end - where.value_begin);
 }
@@ -302,7 +130,29 @@ bool IniCanWrite(std::string_view section, std::string_view key, std::string_vie
 
 IniEdit IniPlanWrite(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view value) {
-  return IniPlanWriteAt(Scan(text, section, key), section, key, value);
+  const IniLocation where = Locate(text, section, key);
+  if (where.entry_found) {
+    return {where.value_begin, where.value_end - where.value_begin, std::string(value)};
+  }
+  const size_t first_lf = text.find('\n');
+  const bool crlf =
+      first_lf != std::string_view::npos && first_lf > 0 && text[first_lf - 1] == '\r';
+  const std::string_view eol = crlf ? "\r\n" : "\n";
+  // What ends a text's unfinished last line: only the LF when a CR already
+  // stands there, so the CR is not doubled into the line's content.
+  const std::string_view finish = text.ends_with('\r') ? "\n" : eol;
+  std::string entry = std::string(key) + "=" + std::string(value);
+  if (where.section_found) {
+    // A last line without a line end keeps the text without a final one.
+    if (!where.first_block_end_has_line_end) {
+      return {where.first_block_end, 0, std::string(finish) + entry};
+    }
+    return {where.first_block_end, 0, entry + std::string(eol)};
+  }
+  std::string insert;
+  if (!text.empty() && !text.ends_with('\n')) insert += finish;
+  insert += "[" + std::string(section) + "]" + std::string(eol) + entry + std::string(eol);
+  return {text.size(), 0, std::move(insert)};
 }
 
 std::string IniApply(std::string_view text, const IniEdit& edit) {

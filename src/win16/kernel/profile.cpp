@@ -1,11 +1,12 @@
 // KERNEL private profile services: GetPrivateProfileInt,
-// WritePrivateProfileString. Nothing is cached: every call reads the file,
-// so each write is on disk before the call returns. A read stops at the key;
-// a write reads up to it (or to the end) and then copies the rest, so a file
-// of any size takes a small buffer and no more.
+// WritePrivateProfileString. Nothing is cached: every call reads the whole
+// file, so each write is on disk before the call returns.
 #include "win16/kernel/profile.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "win16/kernel/ini_text.h"
 #include "win16/kernel/profile_dir.h"
@@ -13,16 +14,23 @@
 
 namespace {
 
-// Where the key stands in the file, read once through the scanner; false on
-// a read error.
-bool Locate(ProfileReader& file, LPCSTR section, LPCSTR key, IniLocation* where) {
-  IniScanner scanner(section, key);
-  const bool read = file.ReadPieces([&](std::string_view piece) {
-    scanner.Feed(piece);
-    return !scanner.Found();
-  });
-  *where = scanner.Finish();
-  return read;
+// The file's text; nullopt (with what `opened` says) when it cannot be
+// read whole. A file too large is said once: every key read at start-up
+// would say it again.
+std::optional<std::string> ReadText(const std::string& path, ProfileRead* opened) {
+  std::string text;
+  *opened = ReadProfileText(path, &text);
+  if (*opened == ProfileRead::kTooLarge) {
+    static std::string said;
+    if (std::exchange(said, path) != path) {
+      std::fprintf(stderr,
+                   "thermeon: %s is larger than %zu KB: its settings are not read, and no "
+                   "change is saved to it\n",
+                   path.c_str(), kMaxProfileBytes >> 10);
+    }
+  }
+  if (*opened != ProfileRead::kOk) return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -32,12 +40,11 @@ UINT GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault, LP
   if (lpszSection == nullptr || lpszEntry == nullptr || lpszFilename == nullptr) return fallback;
   const std::optional<std::string> path = ProfilePathFor(lpszFilename);
   if (!path) return fallback;
-  ProfileReader file;
-  IniLocation where;
-  if (file.Open(*path) != ProfileRead::kOk || !Locate(file, lpszSection, lpszEntry, &where)) {
-    return fallback;
-  }
-  return where.entry_found ? where.number.value_or(fallback) : fallback;
+  ProfileRead opened;
+  const std::optional<std::string> text = ReadText(*path, &opened);
+  if (!text) return fallback;
+  const std::optional<std::string_view> value = IniFindValue(*text, lpszSection, lpszEntry);
+  return value ? IniParseUnsigned(*value).value_or(fallback) : fallback;
 }
 
 // Deleting a key or a section (a null entry or string) is not offered: the
@@ -50,23 +57,12 @@ BOOL WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpsz
   }
   const std::optional<std::string> path = ProfilePathFor(lpszFilename);
   if (!path || !MakeProfileDirectory()) return FALSE;
-  ProfileReader file;
-  IniLocation where;  // a missing file reads as an empty text
-  const ProfileRead opened = file.Open(*path);
-  // What cannot be read is never overwritten.
-  if (opened == ProfileRead::kUnusable) return FALSE;
-  if (opened == ProfileRead::kOk && !Locate(file, lpszSection, lpszEntry, &where)) return FALSE;
-  const IniEdit edit = IniPlanWriteAt(where, lpszSection, lpszEntry, lpszString);
-  const bool whole_value_known = edit.erase <= where.value_head.size();
-  if (where.entry_found && whole_value_known && where.value_head == edit.insert) return TRUE;
-  return ReplaceProfileText(
-             *path,
-             [&](int out) {
-               return (opened != ProfileRead::kOk || file.CopyRange(0, edit.offset, out)) &&
-                      WriteAllTo(out, edit.insert) &&
-                      (opened != ProfileRead::kOk ||
-                       file.CopyRange(edit.offset + edit.erase, std::string::npos, out));
-             })
-             ? TRUE
-             : FALSE;
+  ProfileRead opened;
+  std::optional<std::string> text = ReadText(*path, &opened);
+  // What was not read whole is never overwritten; a missing file is empty.
+  if (opened == ProfileRead::kMissing) text.emplace();
+  if (!text) return FALSE;
+  const IniEdit edit = IniPlanWrite(*text, lpszSection, lpszEntry, lpszString);
+  if (text->compare(edit.offset, edit.erase, edit.insert) == 0) return TRUE;
+  return ReplaceProfileText(*path, IniApply(*text, edit)) ? TRUE : FALSE;
 }

@@ -106,48 +106,30 @@ void RemoveLeftoverTemps(const std::string& dir, const std::string& base) {
 
 }  // namespace
 
-ProfileReader::~ProfileReader() {
-  if (fd_ >= 0) close(fd_);
-}
-
-ProfileRead ProfileReader::Open(const std::string& path) {
+ProfileRead ReadProfileText(const std::string& path, std::string* text) {
   // Non-blocking, so a FIFO at the path cannot hold the reader up.
-  fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd_ < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnusable;
+  Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.get() < 0) return errno == ENOENT ? ProfileRead::kMissing : ProfileRead::kUnusable;
   struct stat st;
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return ProfileRead::kUnusable;
+  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return ProfileRead::kUnusable;
+  if (st.st_size > static_cast<off_t>(kMaxProfileBytes)) return ProfileRead::kTooLarge;
+  // Room for one byte more than the file holds tells when it grew meanwhile.
+  text->resize(static_cast<size_t>(st.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    const ssize_t n = read(fd.get(), text->data() + got, text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ProfileRead::kUnusable;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+    if (got > kMaxProfileBytes) return ProfileRead::kTooLarge;
+    if (got == text->size()) text->resize(std::min(2 * got, kMaxProfileBytes + 1));
+  }
+  text->resize(got);
   return ProfileRead::kOk;
 }
 
-bool ProfileReader::ReadPieces(const std::function<bool(std::string_view)>& take) {
-  buffer_.resize(kPieceBytes);
-  // The file may change size while it is read: it ends where a read says so.
-  for (off_t at = 0;;) {
-    const ssize_t n = pread(fd_, buffer_.data(), buffer_.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0 || !take(std::string_view(buffer_.data(), static_cast<size_t>(n)))) return true;
-    at += n;
-  }
-}
-
-bool ProfileReader::CopyRange(size_t from, size_t to, int out) {
-  buffer_.resize(kPieceBytes);
-  for (size_t at = from; at < to;) {
-    const size_t want = std::min(buffer_.size(), to - at);
-    const ssize_t n = pread(fd_, buffer_.data(), want, static_cast<off_t>(at));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return to == std::string::npos;  // the end, which is where an open range stops
-    if (!WriteAllTo(out, std::string_view(buffer_.data(), static_cast<size_t>(n)))) return false;
-    at += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool WriteAllTo(int fd, std::string_view bytes) { return WriteAll(fd, bytes); }
-
-bool ReplaceProfileText(const std::string& path, const std::function<bool(int fd)>& write) {
+bool ReplaceProfileText(const std::string& path, std::string_view text) {
   const std::optional<std::string> target = FollowSymlinks(path);
   if (!target) return false;
   const std::string dir = DirectoryOf(*target);
@@ -185,7 +167,7 @@ bool ReplaceProfileText(const std::string& path, const std::function<bool(int fd
     }
     ok = fchmod(temp.get(), old_st.st_mode & 07777) == 0;
   }
-  ok = ok && write(temp.get());
+  ok = ok && WriteAll(temp.get(), text);
   ok = ok && fsync(temp.get()) == 0;
   ok = temp.Close() && ok;
   ok = ok && renameat(dir_fd.get(), temp_name.c_str(), dir_fd.get(), base.c_str()) == 0;

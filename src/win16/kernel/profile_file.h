@@ -1,55 +1,34 @@
-// Reading a profile file piece by piece and replacing it atomically. A reader never
+// Reading a profile file whole and replacing it atomically. A reader never
 // blocks or crashes on what it finds at the path; a writer leaves either the
 // old file or the new one, whatever happens to the process or the disk.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 enum class ProfileRead {
   kMissing,   // nothing at the path
-  kOk,        // a regular file, open for reading
+  kOk,        // a regular file, read whole
   kUnusable,  // a directory, device, FIFO or unreadable file
+  kTooLarge,  // a regular file larger than kMaxProfileBytes, not read
 };
 
-// A settings file open for reading, of any size: it is read in pieces
-// through a small buffer, and a write copies the rest of it from the same
-// descriptor, so memory stays bounded and a replacement made meanwhile by
-// another writer cannot mix two versions.
-class ProfileReader {
- public:
-  static constexpr size_t kPieceBytes = 64 * 1024;
+// A settings file holds a few keys: this is far above any a user would
+// write by hand, and small enough to read whole at every call.
+inline constexpr size_t kMaxProfileBytes = 1 << 20;
 
-  ProfileReader() = default;
-  ~ProfileReader();
-  ProfileReader(const ProfileReader&) = delete;
-  ProfileReader& operator=(const ProfileReader&) = delete;
+// Reads the whole file at `path` into `text`, following symlinks the way
+// open() would and never blocking on what it finds there. A file that grows
+// past the bound while it is read is too large as well.
+ProfileRead ReadProfileText(const std::string& path, std::string* text);
 
-  // Follows symlinks (the way open() would) and never blocks on what it
-  // finds at the path.
-  ProfileRead Open(const std::string& path);
-  // Hands the file from its start to `take` piece by piece, until the end
-  // or until `take` returns false; false on a read error.
-  bool ReadPieces(const std::function<bool(std::string_view)>& take);
-  // Writes the bytes from `from` to `to` (the end when npos) to `out`.
-  bool CopyRange(size_t from, size_t to, int out);
-
- private:
-  int fd_ = -1;
-  std::vector<char> buffer_;
-};
-
-// Makes the file at path hold what `write` writes to the descriptor it is
-// given (false: a write failed, and nothing is replaced). A symlink at path
+// Makes the file at path hold `text` (false: a write failed, and nothing is
+// replaced). A symlink at path
 // is followed and stays; the file replaced keeps its mode and owner.
 // Refused, with nothing changed, when the file or its folder has no write
 // permission bit at all (the user's way of freezing the settings, honoured
 // even for root) or when the existing file is unusable. The new text goes to
 // a temporary file beside the target, reaches the disk, and is renamed over
 // the target; the folder is then flushed so the rename itself survives.
-bool ReplaceProfileText(const std::string& path, const std::function<bool(int fd)>& write);
-
-// Writes all of `bytes` to `fd`.
-bool WriteAllTo(int fd, std::string_view bytes);
+bool ReplaceProfileText(const std::string& path, std::string_view text);

@@ -18,18 +18,6 @@ struct FindCase {
 
 void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
-// The text fed to a scanner `piece` bytes at a time, as a file is read.
-IniLocation ScanInPieces(std::string_view text, const char* section, const char* key,
-                         size_t piece) {
-  IniScanner scanner(section, key);
-  for (size_t at = 0; at < text.size() && !scanner.Found(); at += piece) {
-    scanner.Feed(text.substr(at, piece));
-  }
-  return scanner.Finish();
-}
-
-constexpr size_t kPieces[] = {1, 2, 3, 7, 4096};
-
 class IniFindTest : public testing::TestWithParam<FindCase> {};
 
 TEST_P(IniFindTest, ReadsTheValue) {
@@ -38,18 +26,6 @@ TEST_P(IniFindTest, ReadsTheValue) {
   ASSERT_EQ(found.has_value(), c.value.has_value());
   if (found) {
     EXPECT_EQ(*found, *c.value);
-  }
-  // Read piece by piece, the value is the same, and so is its number.
-  for (size_t piece : kPieces) {
-    SCOPED_TRACE(piece);
-    const IniLocation where = ScanInPieces(c.text, c.section, c.key, piece);
-    ASSERT_EQ(where.entry_found, c.value.has_value());
-    if (!where.entry_found) continue;
-    const std::string_view value =
-        std::string_view(c.text).substr(where.value_begin, where.value_end - where.value_begin);
-    EXPECT_EQ(value, *c.value);
-    EXPECT_EQ(where.number, IniParseUnsigned(value));
-    EXPECT_EQ(where.value_head, value.substr(0, kIniValueHead));
   }
 }
 
@@ -132,12 +108,6 @@ TEST_P(IniWriteTest, MakesTheSmallestEdit) {
   const std::string after = IniApply(c.before, IniPlanWrite(c.before, c.section, c.key, c.value));
   EXPECT_EQ(after, c.after);
   EXPECT_EQ(IniFindValue(after, c.section, c.key), std::optional<std::string_view>(c.value));
-  for (size_t piece : kPieces) {
-    SCOPED_TRACE(piece);
-    const IniEdit edit =
-        IniPlanWriteAt(ScanInPieces(c.before, c.section, c.key, piece), c.section, c.key, c.value);
-    EXPECT_EQ(IniApply(c.before, edit), c.after);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "profile_fixture.h"
+#include "win16/kernel/profile_file.h"
 
 namespace fs = std::filesystem;
 
@@ -192,7 +193,7 @@ TEST_F(ProfileServices, ThingsThatAreNotSettingsFilesReadAsMissing) {
 
 TEST_F(ProfileServices, BinaryGarbageReadsAsDefaultsAndTakesAWrite) {
   std::mt19937 rng(7);
-  std::string garbage(1 << 20, '\0');
+  std::string garbage(64 << 10, '\0');
   for (char& c : garbage) c = static_cast<char>(rng());
   WriteAll(IniPath(), garbage);
   EXPECT_EQ(ReadNormal(999), 999u);
@@ -201,39 +202,55 @@ TEST_F(ProfileServices, BinaryGarbageReadsAsDefaultsAndTakesAWrite) {
   EXPECT_EQ(ReadAll(IniPath()).substr(0, garbage.size()), garbage);
 }
 
-// No size makes a file less of a settings file: past what would fit in
-// memory twice over, a read finds the key and a write keeps every byte.
-TEST_F(ProfileServices, AFileOfAnySizeIsReadAndWrittenWhole) {
-  fs::create_directories(Folder());
-  const std::string tail = "\n[Temperature]\nNormal=5\n";
-  const off_t hole = off_t{300} << 20;  // sparse: takes no disk until written
-  {
-    const int fd = open(IniPath().c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(pwrite(fd, tail.data(), tail.size(), hole), static_cast<ssize_t>(tail.size()));
-    close(fd);
+// A file up to the bound is read and written whole; one past it (a runaway
+// tool's log, a file that is no settings file) is read as no file, is never
+// written, and the user is told once.
+TEST_F(ProfileServices, AFileUpToTheBoundIsReadWholeAndALargerOneNeverWritten) {
+  const std::string keys = "[Temperature]\nNormal=5\n";
+  const std::string padding(kMaxProfileBytes - keys.size(), ';');
+  const struct {
+    const char* name;
+    std::string text;
+    bool taken;
+  } kCases[] = {
+      {"at the bound, the key last", padding + "\n" + keys.substr(0, keys.size() - 1), true},
+      {"one byte over", padding + "\n" + keys, false},
+      {"far over, the key first", keys + std::string(8 * kMaxProfileBytes, ';'), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(IniPath(), c.text);
+    testing::internal::CaptureStderr();
+    const UINT read = ReadNormal(999);
+    const bool written = WritePrivateProfileString("Temperature", "Normal", "6", kIni);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.taken) {
+      EXPECT_EQ(read, 5u);
+      EXPECT_TRUE(written);
+      EXPECT_EQ(ReadNormal(999), 6u);
+      EXPECT_EQ(ReadAll(IniPath()), padding + "\n" + "[Temperature]\nNormal=6");
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(read, 999u);
+      EXPECT_FALSE(written);
+      EXPECT_EQ(ReadAll(IniPath()), c.text) << "a file not read whole was written";
+    }
   }
-  EXPECT_EQ(ReadNormal(999), 5u);
-  EXPECT_TRUE(WritePrivateProfileString("Temperature", "Normal", "6", kIni));
-  EXPECT_EQ(ReadNormal(999), 6u);
-  EXPECT_EQ(fs::file_size(IniPath()), static_cast<uintmax_t>(hole) + tail.size());
-  std::ifstream in(IniPath(), std::ios::binary);
-  in.seekg(hole - 1);
-  std::string end(tail.size() + 1, '?');
-  in.read(end.data(), static_cast<std::streamsize>(end.size()));
-  EXPECT_EQ(end, std::string(1, '\0') + "\n[Temperature]\nNormal=6\n");
 }
 
-TEST_F(ProfileServices, AHundredMegabyteFileAndAMillionCharacterLineAreRead) {
-  std::string text = "[Settings]\nWave=" + std::string(1'000'000, '9') + "\n";
-  text.append(100u << 20, ';');
-  text += "\n[Temperature]\nNormal=120\n";
-  WriteAll(IniPath(), text);
-  EXPECT_EQ(ReadNormal(999), 120u);
-  EXPECT_EQ(GetPrivateProfileInt("Settings", "Wave", 0, kIni), 0u);
-  EXPECT_TRUE(WritePrivateProfileString("Temperature", "Normal", "121", kIni));
-  EXPECT_EQ(ReadNormal(999), 121u);
-  EXPECT_EQ(fs::file_size(IniPath()), text.size());
+// Said once, naming the file, however many keys are read or written.
+TEST_F(ProfileServices, ATooLargeFileIsSaidOnceOnStderr) {
+  WriteAll(IniPath(), std::string(kMaxProfileBytes + 1, ';'));
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    ReadNormal(999);
+    WritePrivateProfileString("Temperature", "Normal", "6", kIni);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  const std::string line = "thermeon: " + IniPath().string() +
+                           " is larger than 1024 KB: its settings are not read, and no change is "
+                           "saved to it\n";
+  EXPECT_EQ(said, line);
 }
 
 }  // namespace
