@@ -6,6 +6,7 @@
 
 #include "core/calibration.h"
 #include "core/monitor_state.h"
+#include "display/panel_description.h"
 #include "platform/settings.h"
 #include "res/resource_ids.h"
 #include "shell/dialogs.h"
@@ -36,6 +37,8 @@ LRESULT DoConfigure(HWND hwnd) {
 
 LRESULT DoAlarmSettings(HWND hwnd) {
   RunDialog(hwnd, IDD_ALARMSETTINGS, Settings);
+  // Its Enable or Disable is the alarm's state the panel tells of.
+  DescribePanel(hwnd);
   return 0;
 }
 
@@ -50,10 +53,17 @@ LRESULT DoCalibrate(HWND hwnd) {
   return 0;
 }
 
-LRESULT DoTurnOffAlarm() {
+LRESULT DoTurnOffAlarm(HWND hwnd) {
   // Only the Alarm settings dialog turns it on again; it is never stored.
   DisableAlarm = 1;
+  DescribePanel(hwnd);
   return 0;
+}
+
+void CheckMenuItems(HWND hwnd) {
+  const HMENU hmenu = GetMenu(hwnd);
+  CheckMenuItem(hmenu, IDM_TURNOFFALARM,
+                MF_BYCOMMAND | (DisableAlarm != 0 ? MF_CHECKED : MF_UNCHECKED));
 }
 
 LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

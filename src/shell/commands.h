@@ -8,13 +8,17 @@
 // levels stored whatever its outcome.
 LRESULT DoConfigure(HWND hwnd);
 // Options > Alarm Settings...: the Alarm settings dialog, which stores its
-// own choices.
+// own choices; the panel then tells the alarm's state.
 LRESULT DoAlarmSettings(HWND hwnd);
 // Options > Calibrate...: the three calibration dialogs and the new
 // calibration reading.
 LRESULT DoCalibrate(HWND hwnd);
-// Options > Turn Off Alarm: silences the alarm until it is enabled again.
-LRESULT DoTurnOffAlarm();
+// Options > Turn Off Alarm: silences the alarm until it is enabled again,
+// and the panel says so.
+LRESULT DoTurnOffAlarm(HWND hwnd);
+// The check marks of the menu's items, from what each stands for now: set
+// as a popup opens, so they are never stale.
+void CheckMenuItems(HWND hwnd);
 // Help > Contents: the help file's contents, then default processing.
 LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Help > About Thermeon!...: the About box.

@@ -3,6 +3,7 @@
 #include "core/alarm.h"
 #include "core/sample.h"
 #include "display/panel.h"
+#include "display/panel_description.h"
 #include "platform/alarm_effects.h"
 #include "res/resource_ids.h"
 #include "shell/commands.h"
@@ -35,6 +36,7 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // taken meanwhile draw nothing, as the memory context comes only after.
   ShowWelcomeNotice(hwnd);
   CreatePanelDC(hwnd);
+  DescribePanel(hwnd);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -58,7 +60,7 @@ LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
     case IDM_CONFIGURE:     return DoConfigure(hwnd);
     case IDM_ALARMSETTINGS: return DoAlarmSettings(hwnd);
-    case IDM_TURNOFFALARM:  return DoTurnOffAlarm();
+    case IDM_TURNOFFALARM:  return DoTurnOffAlarm(hwnd);
     case IDM_HELPCONTENTS:  return DoHelpContents(hwnd, msg, wParam, lParam);
     case IDM_EXIT:          return DoExit(hwnd);
     case IDM_ABOUT:         return DoAbout(hwnd);
@@ -66,6 +68,11 @@ LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default:                return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on
+}
+
+LRESULT OnInitMenuPopup(HWND hwnd) {
+  CheckMenuItems(hwnd);
+  return 0;
 }
 
 LRESULT OnJoyMove(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -94,13 +101,14 @@ LRESULT OnTimer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // clang-format off
   switch (msg) {
-    case WM_CREATE:     return OnCreate(hwnd, msg, wParam, lParam);
-    case WM_DESTROY:    return OnDestroy();
-    case WM_ERASEBKGND: return OnEraseBkgnd(hwnd, msg, wParam, lParam);
-    case WM_COMMAND:    return OnCommand(hwnd, msg, wParam, lParam);
-    case MM_JOY1MOVE:   return OnJoyMove(hwnd, msg, wParam, lParam);
-    case WM_TIMER:      return OnTimer(hwnd, msg, wParam, lParam);
-    default:            return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_CREATE:        return OnCreate(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:       return OnDestroy();
+    case WM_ERASEBKGND:    return OnEraseBkgnd(hwnd, msg, wParam, lParam);
+    case WM_COMMAND:       return OnCommand(hwnd, msg, wParam, lParam);
+    case MM_JOY1MOVE:      return OnJoyMove(hwnd, msg, wParam, lParam);
+    case WM_TIMER:         return OnTimer(hwnd, msg, wParam, lParam);
+    case WM_INITMENUPOPUP: return OnInitMenuPopup(hwnd);
+    default:               return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on
 }

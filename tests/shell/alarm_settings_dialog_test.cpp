@@ -1,6 +1,7 @@
 // Options > Alarm Settings... and Options > Turn Off Alarm: the alarm on and
 // off, and its actions, driven by keys (the radio buttons, which have no tab
-// stop and no mnemonic, by clicks).
+// stop and no mnemonic, by clicks); the menu's check mark and the panel's
+// words while the alarm is off.
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,62 @@ TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {
   TakeCues();
   EXPECT_TRUE(HotSample().empty());
   EXPECT_EQ(shell_test::SettingsText().find("Disable"), std::string::npos);
+}
+
+// Options > Turn Off Alarm's check mark as the popup shows it.
+bool AlarmOffChecked(ProgramHost& host) {
+  for (const win16::test::MenuItemFacts& item : host.PopupItems(Qt::Key_O))
+    if (item.id == IDM_TURNOFFALARM) return item.checked;
+  ADD_FAILURE() << "no Turn Off Alarm in the Options popup";
+  return false;
+}
+
+TEST_F(AlarmSettings, TheMenuAndThePanelShowTheAlarmOffForAsLongAsItIs) {
+  constexpr const char* kOff = "The alarm is off.";
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    bool off;
+  } kSteps[] = {
+      {"start", [] {}, false},
+      {"Turn Off Alarm", [&] { ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T)); }, true},
+      {"Turn Off Alarm again", [&] { ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T)); }, true},
+      {"Enable, Cancel",
+       [&] {
+         OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+           Click(facts.hdlg, IDC_ENABLE);
+           dialogs::Key(facts.hdlg, Qt::Key_Escape);
+         });
+       },
+       true},
+      {"Enable, OK",
+       [&] {
+         OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+           Click(facts.hdlg, IDC_ENABLE);
+           dialogs::Key(facts.hdlg, Qt::Key_Return);
+         });
+       },
+       false},
+      {"Disable, OK",
+       [&] {
+         OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+           Click(facts.hdlg, IDC_DISABLE);
+           dialogs::Key(facts.hdlg, Qt::Key_Return);
+         });
+       },
+       true},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    EXPECT_EQ(DisableAlarm, step.off ? 1 : 0);
+    EXPECT_EQ(AlarmOffChecked(host_), step.off);
+    EXPECT_EQ(win16::test::DescribeClientAccessible(hWndMain).description, step.off ? kOff : "");
+    EXPECT_EQ(win16::test::HoverClientArea(hWndMain), step.off ? kOff : "");
+  }
+  // The mark is the program's to set: choosing the checked item leaves it.
+  ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));
+  EXPECT_TRUE(AlarmOffChecked(host_));
 }
 
 TEST_F(AlarmSettings, HelpOpensContextFourAndSamplesGoOnWithTheOldFlags) {

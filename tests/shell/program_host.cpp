@@ -71,24 +71,41 @@ void ProgramHost::OnDialog(std::function<void(const win16::test::DialogFacts&)> 
   act_ = std::move(act);
 }
 
-bool ProgramHost::MenuKeys(int popup_key, int item_key) {
+QMenu* ProgramHost::OpenPopup(int popup_key) {
   QWidget* frame = nullptr;
   const std::string title = win16::test::DescribeWindow(hwnd_).title;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->isVisible() && w->windowTitle().toStdString() == title) frame = w;
   }
-  if (frame == nullptr || frame->windowHandle() == nullptr) return false;
+  if (frame == nullptr || frame->windowHandle() == nullptr) return nullptr;
   frame->activateWindow();
-  if (!QTest::qWaitForWindowActive(frame)) return false;
+  if (!QTest::qWaitForWindowActive(frame)) return nullptr;
   QTest::keyClick(frame->windowHandle(), static_cast<Qt::Key>(popup_key), Qt::AltModifier);
   QMenu* popup = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (auto* menu = qobject_cast<QMenu*>(w); menu != nullptr && menu->isVisible()) popup = menu;
   }
+  return popup;
+}
+
+bool ProgramHost::MenuKeys(int popup_key, int item_key) {
+  QMenu* popup = OpenPopup(popup_key);
   if (popup == nullptr) return false;
   QTest::keyClick(popup, static_cast<Qt::Key>(item_key));
   Drain();
   return true;
+}
+
+std::vector<win16::test::MenuItemFacts> ProgramHost::PopupItems(int popup_key) {
+  QMenu* popup = OpenPopup(popup_key);
+  if (popup == nullptr) return {};
+  const std::string title = win16::test::OpenMenuTitle(hwnd_);
+  std::vector<win16::test::MenuItemFacts> items;
+  for (const win16::test::MenuItemFacts& facts : win16::test::MenuBarItems(hwnd_))
+    if (facts.text == title) items = facts.items;
+  popup->close();
+  Drain();
+  return items;
 }
 
 ProgramHost::~ProgramHost() {

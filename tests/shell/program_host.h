@@ -7,10 +7,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/win16/dialog_test.h"
+#include "support/win16/menu_test.h"
 #include "support/win16/user_test.h"
 #include "win16/windows.h"
+
+class QMenu;
 
 class ProgramHost {
  public:
@@ -49,6 +53,9 @@ class ProgramHost {
   // then the item's mnemonic (Qt key codes), as the desktop delivers keys.
   // Whatever the command opens runs inside; false when no popup opened.
   bool MenuKeys(int popup_key, int item_key);
+  // Opens a popup with Alt and its mnemonic, and gives its items as they
+  // show while it is open; then closes it. Empty when none opened.
+  std::vector<win16::test::MenuItemFacts> PopupItems(int popup_key);
   // Has the whole window redrawn, as when the desktop uncovers it.
   void Uncover();
   // Destroys the window and runs the queue until the quit message; gives
@@ -59,6 +66,8 @@ class ProgramHost {
   QImage Surface() const;
 
  private:
+  // The popup that Alt and `popup_key` open, or null.
+  QMenu* OpenPopup(int popup_key);
   // The loop, showing each message to `seen` once it has been handled.
   bool Pump(const std::function<void(const MSG&)>& seen, const std::function<bool()>& done,
             std::chrono::milliseconds patience);

@@ -1,7 +1,9 @@
 // Not a Windows service: lets the program tell screen readers in words what
-// a window shows where it only draws pictures, and announce an alert. A
-// window's client area reads as static text named by those words; an alert
-// is a notification under it, which screen readers speak as it appears.
+// a window shows where it only draws pictures, what else it is about, and
+// announce an alert. A window's client area reads as static text named by
+// those words and described by the others, which are its tooltip too; an
+// alert is a notification under it, which screen readers speak as it
+// appears.
 // GUI thread only.
 #pragma once
 
@@ -14,6 +16,11 @@ namespace win16 {
 // words again cost a comparison and announce nothing, so a window may give
 // them every time it draws.
 void SetAccessibleName(HWND hwnd, const char* words);
+
+// What `hwnd`'s client area is about beyond what it shows, in words (plain
+// UTF-8, copied; "" for nothing): its tooltip and its accessible
+// description. A change is announced as a changed description.
+void SetAccessibleDescription(HWND hwnd, const char* words);
 
 // Announces an alert about `hwnd`: `summary` is the notification's name and
 // `body` its description (plain UTF-8, copied). It stays under the client

@@ -20,6 +20,7 @@
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_INITMENUPOPUP 0x0117
 #define WM_USER 0x0400
 
 // Window styles.
@@ -65,6 +66,11 @@
 // CheckDlgButton and IsDlgButtonChecked.
 #define BST_UNCHECKED 0
 #define BST_CHECKED 1
+
+// CheckMenuItem: the item named by its command id, and its new state.
+#define MF_BYCOMMAND 0x0000
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
 
 // WM_SYSCOMMAND.
 #define SC_CLOSE 0xF060
@@ -132,6 +138,17 @@ BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);
+
+// Menus. A window's menu is its class menu; just before one of its popups
+// opens, the window is sent WM_INITMENUPOPUP (wParam the popup's handle,
+// the low word of lParam its place on the bar), so the program can set the
+// popup's check marks from what they stand for.
+HMENU GetMenu(HWND hwnd);
+// Puts a check mark on the item with command `uIDCheckItem` anywhere in
+// `hmenu` or its popups (MF_CHECKED), or takes it away (MF_UNCHECKED).
+// Returns the mark's state before, or -1 when there is no such item.
+// Choosing an item leaves its mark as it is: only this call changes it.
+BOOL CheckMenuItem(HMENU hmenu, UINT uIDCheckItem, UINT uCheck);
 
 // Timers: WM_TIMER to the window, or a call of the timer procedure.
 UINT SetTimer(HWND hwnd, UINT nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);

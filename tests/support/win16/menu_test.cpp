@@ -30,18 +30,6 @@ MenuItemFacts FactsOf(const QAction* action) {
   return facts;
 }
 
-QAction* FindCommand(const QList<QAction*>& actions, UINT id) {
-  for (QAction* action : actions) {
-    if (!action->isSeparator() && action->menu() == nullptr && MenuBar::CommandOf(action) == id) {
-      return action;
-    }
-    if (action->menu() != nullptr) {
-      if (QAction* found = FindCommand(action->menu()->actions(), id)) return found;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::vector<MenuItemFacts> MenuBarItems(HWND hwnd) {
@@ -77,7 +65,7 @@ bool ChooseMenuItem(HWND hwnd, UINT id) {
   const Window* window = LiveWindow(hwnd);
   MenuBar* bar = window != nullptr ? MenuBarOf(*window) : nullptr;
   if (bar == nullptr) return false;
-  QAction* action = FindCommand(bar->actions(), id);
+  QAction* action = MenuBar::FindCommand(bar, id);
   if (action == nullptr || !action->isEnabled()) return false;
   action->trigger();
   return true;

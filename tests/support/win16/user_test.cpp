@@ -3,12 +3,15 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include "win16/user/window/user_watch.h"
 #include "win16/user/window/window.h"
@@ -64,6 +67,20 @@ AccessibleFacts DescribeClientAccessible(HWND hwnd) {
     if (child != nullptr && child->object() == window->client) return FactsOf(child);
   }
   return {};
+}
+
+std::string HoverClientArea(HWND hwnd) {
+  const Window* window = LiveWindow(hwnd);
+  if (window == nullptr) return {};
+  const QPoint middle = window->client->rect().center();
+  QHelpEvent hover(QEvent::ToolTip, middle, window->client->mapToGlobal(middle));
+  QApplication::sendEvent(window->client, &hover);
+  // A widget with no tooltip leaves the event to its parents, and a tip
+  // shown before fades out rather than going at once.
+  const bool shown = hover.isAccepted() && QToolTip::isVisible();
+  const std::string text = shown ? QToolTip::text().toStdString() : "";
+  QToolTip::hideText();
+  return text;
 }
 
 ClientPixels GrabClientArea(HWND hwnd) {

@@ -68,6 +68,10 @@ struct AccessibleFacts {
 };
 AccessibleFacts DescribeClientAccessible(HWND hwnd);
 
+// Rests the pointer on the window's client area as the user would: the
+// tooltip that shows then, or "" when none does. Hides it again.
+std::string HoverClientArea(HWND hwnd);
+
 // How often SetActiveWindow found a window not made active at once and
 // asked for the user's attention instead, since the process started.
 int AttentionRequests();

@@ -1,14 +1,18 @@
-// The class menu as a window's menu bar. Items carry no accelerators: the mnemonics ("&") are the
-// only keyboard access, through Alt as on the original platform.
+// The class menu as a window's menu bar, and GetMenu and CheckMenuItem.
+// Items carry no accelerators: the mnemonics ("&") are the only keyboard
+// access, through Alt as on the original platform.
 #include "win16/user/menu/menu_bar.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "win16/kernel/resource_lookup.h"
 #include "win16/user/window/window.h"
@@ -20,6 +24,27 @@ namespace win16 {
 namespace {
 
 constexpr const char* kCommandProperty = "win16_command";
+// The check mark the program set, which choosing a checkable item in Qt
+// would otherwise turn over.
+constexpr const char* kCheckedProperty = "win16_checked";
+
+// The live menus behind their handles. Handles are small numbers, as a
+// popup's travels in WM_INITMENUPOPUP's 16-bit wParam.
+std::unordered_map<HMENU, QPointer<QWidget>>& Menus() {
+  static auto* menus = new std::unordered_map<HMENU, QPointer<QWidget>>;
+  return *menus;
+}
+
+HMENU NewMenuHandle(QWidget* menu) {
+  static WORD next = 0;
+  do {
+    next = static_cast<WORD>(next + 1);
+  } while (next == 0 || Menus().count(reinterpret_cast<HMENU>(uintptr_t{next})) != 0);
+  const HMENU handle = reinterpret_cast<HMENU>(uintptr_t{next});
+  Menus()[handle] = menu;
+  QObject::connect(menu, &QObject::destroyed, [handle] { Menus().erase(handle); });
+  return handle;
+}
 
 // The application's look, except that a separator on the bar pushes the
 // items after it to the right-hand end: that is where the help flag puts
@@ -62,7 +87,7 @@ QString TextOf(const MenuItemTemplate& item) { return QString::fromLatin1(item.t
 }  // namespace
 
 MenuBar::MenuBar(HWND hwnd, const MenuTemplate& menu, QWidget* parent)
-    : QMenuBar(parent), hwnd_(hwnd) {
+    : QMenuBar(parent), hwnd_(hwnd), handle_(NewMenuHandle(this)) {
   // The bar belongs in the window, never in a desktop's global menu.
   setNativeMenuBar(false);
   auto* style = new HelpAtRightStyle;
@@ -70,18 +95,18 @@ MenuBar::MenuBar(HWND hwnd, const MenuTemplate& menu, QWidget* parent)
   setStyle(style);
   setFixedHeight(kMenuBarHeight);
   bool help_seen = false;
+  int place = 0;
   for (const MenuItemTemplate& item : menu.items) {
     if ((item.flags & kMenuHelp) != 0 && !help_seen) {
       help_seen = true;
       addSeparator();
     }
     if ((item.flags & kMenuPopup) != 0) {
-      QMenu* popup = addMenu(TextOf(item));
-      popup->setEnabled((item.flags & (kMenuGrayed | kMenuInactive)) == 0);
-      AddItems(popup, item.popup);
+      AddPopup(this, item, place);
     } else if ((item.flags & kMenuSeparator) == 0) {
       AddCommand(this, item);
     }
+    ++place;
   }
 }
 
@@ -89,33 +114,75 @@ UINT MenuBar::CommandOf(const QAction* action) {
   return action->property(kCommandProperty).toUInt();
 }
 
+QAction* MenuBar::FindCommand(const QWidget* menu, UINT id) {
+  for (QAction* action : menu->actions()) {
+    if (action->menu() != nullptr) {
+      if (QAction* found = FindCommand(action->menu(), id)) return found;
+    } else if (!action->isSeparator() && CommandOf(action) == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+void MenuBar::SetChecked(QAction* action, bool checked) {
+  // Checkable from the first mark on, so screen readers say the item has
+  // one to give, set or not.
+  action->setCheckable(true);
+  action->setChecked(checked);
+  action->setProperty(kCheckedProperty, checked);
+}
+
+QWidget* MenuBar::MenuOf(HMENU hmenu) {
+  auto it = Menus().find(hmenu);
+  return it == Menus().end() ? nullptr : it->second.data();
+}
+
 void MenuBar::AddItems(QMenu* menu, std::span<const MenuItemTemplate> items) {
+  int place = 0;
   for (const MenuItemTemplate& item : items) {
     if ((item.flags & kMenuSeparator) != 0) {
       menu->addSeparator();
     } else if ((item.flags & kMenuPopup) != 0) {
-      QMenu* popup = menu->addMenu(TextOf(item));
-      popup->setEnabled((item.flags & (kMenuGrayed | kMenuInactive)) == 0);
-      AddItems(popup, item.popup);
+      AddPopup(menu, item, place);
     } else {
       AddCommand(menu, item);
     }
+    ++place;
   }
+}
+
+QMenu* MenuBar::AddPopup(QWidget* into, const MenuItemTemplate& item, int place) {
+  auto* popup = new QMenu(TextOf(item), into);
+  into->addAction(popup->menuAction());
+  popup->setEnabled((item.flags & (kMenuGrayed | kMenuInactive)) == 0);
+  AddItems(popup, item.popup);
+  const HWND hwnd = hwnd_;
+  const HMENU handle = NewMenuHandle(popup);
+  // Sent, as the original platform's menu loop did, so the marks are set
+  // before the popup shows; never while a service holds the thread, which
+  // keeps user input back anyway.
+  connect(popup, &QMenu::aboutToShow, popup, [hwnd, handle, place] {
+    if (ThreadHeld()) return;
+    SendMessage(hwnd, WM_INITMENUPOPUP, static_cast<WPARAM>(reinterpret_cast<uintptr_t>(handle)),
+                MAKELPARAM(place, FALSE));
+  });
+  return popup;
 }
 
 QAction* MenuBar::AddCommand(QWidget* into, const MenuItemTemplate& item) {
   auto* action = new QAction(TextOf(item), into);
   action->setProperty(kCommandProperty, static_cast<uint>(item.id));
   action->setEnabled((item.flags & (kMenuGrayed | kMenuInactive)) == 0);
-  if ((item.flags & kMenuChecked) != 0) {
-    action->setCheckable(true);
-    action->setChecked(true);
-  }
+  if ((item.flags & kMenuChecked) != 0) SetChecked(action, true);
   into->addAction(action);
   const HWND hwnd = hwnd_;
   const WPARAM id = item.id;
-  connect(action, &QAction::triggered, action,
-          [hwnd, id] { PostMessage(hwnd, WM_COMMAND, id, 0); });
+  connect(action, &QAction::triggered, action, [action, hwnd, id] {
+    // Qt has just turned a checkable item's mark over; the program's stands.
+    if (action->isCheckable()) action->setChecked(action->property(kCheckedProperty).toBool());
+    PostMessage(hwnd, WM_COMMAND, id, 0);
+  });
   return action;
 }
 
@@ -134,3 +201,18 @@ MenuBar* MenuBarOf(const Window& window) {
 }
 
 }  // namespace win16
+
+HMENU GetMenu(HWND hwnd) {
+  const win16::Window* window = win16::LiveWindow(hwnd);
+  const win16::MenuBar* bar = window != nullptr ? win16::MenuBarOf(*window) : nullptr;
+  return bar != nullptr ? bar->handle() : nullptr;
+}
+
+BOOL CheckMenuItem(HMENU hmenu, UINT uIDCheckItem, UINT uCheck) {
+  const QWidget* menu = win16::MenuBar::MenuOf(hmenu);
+  QAction* item = menu != nullptr ? win16::MenuBar::FindCommand(menu, uIDCheckItem) : nullptr;
+  if (item == nullptr) return -1;
+  const BOOL before = item->isChecked() ? MF_CHECKED : MF_UNCHECKED;
+  win16::MenuBar::SetChecked(item, (uCheck & MF_CHECKED) != 0);
+  return before;
+}

@@ -85,6 +85,9 @@ class ClientInterface : public QAccessibleWidget {
     if (t == QAccessible::Name && words != nullptr && !words->name().empty()) {
       return QString::fromUtf8(words->name().c_str());
     }
+    if (t == QAccessible::Description && words != nullptr) {
+      return QString::fromUtf8(words->description().c_str());
+    }
     return QAccessibleWidget::text(t);
   }
   // The client area has no child widgets; the alert is its one child.
@@ -129,6 +132,14 @@ WIN16_HOT void ClientAccessibility::SetName(const char* words) {
   if (std::strcmp(words, name_.c_str()) == 0) return;
   name_.assign(words);
   if (QAccessible::isActive()) Send(QAccessibleEvent(client_, QAccessible::NameChanged));
+}
+
+void ClientAccessibility::SetDescription(const char* words) {
+  if (description_ == words) return;
+  description_.assign(words);
+  const QString text = QString::fromUtf8(words);
+  client_->setToolTip(text);
+  if (QAccessible::isActive()) Send(QAccessibleEvent(client_, QAccessible::DescriptionChanged));
 }
 
 void ClientAccessibility::Announce(const char* summary, const char* body) {

@@ -1,6 +1,6 @@
 // What screen readers find of a window's client area (screen_reader.h):
-// static text named by the words the program gives, and under it the
-// newest alert, a notification. The names live here, as the program gave
+// static text named and described by the words the program gives, and
+// under it the newest alert, a notification. The names live here, as the program gave
 // them; Qt reads them only when a screen reader asks. Internal to USER.
 #pragma once
 
@@ -23,6 +23,11 @@ class ClientAccessibility {
   void SetName(const char* words);
   const std::string& name() const { return name_; }
 
+  // Takes `words` as the client area's description and tooltip, and
+  // announces a change.
+  void SetDescription(const char* words);
+  const std::string& description() const { return description_; }
+
   // Shows the alert under the client area in place of the one before, and
   // announces it as a notification that appears.
   void Announce(const char* summary, const char* body);
@@ -32,6 +37,7 @@ class ClientAccessibility {
  private:
   QWidget* client_;
   std::string name_;
+  std::string description_;
   QAccessible::Id alert_ = 0;  // in Qt's cache of interfaces; 0 for none
 };
 

@@ -22,6 +22,11 @@ WIN16_HOT void SetAccessibleName(HWND hwnd, const char* words) {
   if (ClientAccessibility* client = AccessibilityOf(hwnd)) client->SetName(words);
 }
 
+void SetAccessibleDescription(HWND hwnd, const char* words) {
+  if (ClientAccessibility* client = AccessibilityOf(hwnd))
+    client->SetDescription(words ? words : "");
+}
+
 void AnnounceAlert(HWND hwnd, const char* summary, const char* body) {
   ClientAccessibility* client = AccessibilityOf(hwnd);
   if (client == nullptr) return;

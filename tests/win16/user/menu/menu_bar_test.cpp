@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <cstdint>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,97 @@ TEST_F(MenuKeysTest, NoItemHasAnAcceleratorAndPlainLettersDoNothing) {
     SCOPED_TRACE(action->text().toStdString());
     EXPECT_TRUE(action->shortcut().isEmpty());
   }
+}
+
+// The checked state of item `id` as the bar shows it now.
+bool CheckedNow(HWND hwnd, UINT id) {
+  for (const MenuItemFacts& popup : win16::test::MenuBarItems(hwnd)) {
+    for (const MenuItemFacts& item : popup.items)
+      if (item.id == id) return item.checked;
+  }
+  ADD_FAILURE() << "no item " << id;
+  return false;
+}
+
+TEST(CheckMenuItemTest, SetsAndClearsAMarkAndGivesTheOneBefore) {
+  TestWindows windows;
+  const HWND hwnd = windows.CreateShownMain();
+  const HMENU hmenu = GetMenu(hwnd);
+  ASSERT_NE(hmenu, nullptr);
+  const struct {
+    UINT id;
+    UINT check;
+    BOOL before;
+    bool after;
+  } kSteps[] = {
+      {311, MF_UNCHECKED, MF_CHECKED, false},  // the template's mark taken away
+      {311, MF_UNCHECKED, MF_UNCHECKED, false},
+      {301, MF_CHECKED, MF_UNCHECKED, true},  // an item that had none
+      {311, MF_BYCOMMAND | MF_CHECKED, MF_UNCHECKED, true},
+      {312, MF_CHECKED, MF_UNCHECKED, true},  // greyed items take marks too
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.id);
+    EXPECT_EQ(CheckMenuItem(hmenu, step.id, step.check), step.before);
+    EXPECT_EQ(CheckedNow(hwnd, step.id), step.after);
+  }
+  EXPECT_EQ(CheckMenuItem(hmenu, 399, MF_CHECKED), -1) << "no such item";
+  EXPECT_EQ(CheckMenuItem(nullptr, 311, MF_CHECKED), -1) << "no menu";
+  // A window without a menu has none to give.
+  EXPECT_EQ(GetMenu(windows.Create()), nullptr);
+  EXPECT_EQ(GetMenu(nullptr), nullptr);
+}
+
+TEST(CheckMenuItemTest, ChoosingAnItemLeavesItsMarkAsTheProgramSetIt) {
+  TestWindows windows;
+  const HWND hwnd = windows.CreateShownMain();
+  const HMENU hmenu = GetMenu(hwnd);
+  for (UINT check : {MF_CHECKED, MF_UNCHECKED, MF_CHECKED}) {
+    SCOPED_TRACE(check);
+    CheckMenuItem(hmenu, 301, check);
+    ASSERT_TRUE(win16::test::ChooseMenuItem(hwnd, 301));
+    Pump();
+    EXPECT_EQ(CheckedNow(hwnd, 301), check == MF_CHECKED);
+  }
+}
+
+TEST(CheckMenuItemTest, AMenusHandleDiesWithItsWindow) {
+  HMENU hmenu = nullptr;
+  {
+    TestWindows windows;
+    hmenu = GetMenu(windows.CreateShownMain());
+    ASSERT_EQ(CheckMenuItem(hmenu, 311, MF_CHECKED), MF_CHECKED);
+  }
+  Pump();  // the frame and its bar go once no call runs inside them
+  EXPECT_EQ(CheckMenuItem(hmenu, 311, MF_CHECKED), -1);
+}
+
+TEST_F(MenuKeysTest, APopupAboutToOpenIsSentToTheWindowFirst) {
+  const HMENU bar = GetMenu(hwnd_);
+  windows_.behaviour = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg == WM_INITMENUPOPUP) {
+      EXPECT_EQ(OpenPopup(), nullptr) << "sent after the popup showed";
+      // The bar's handle finds the popup's items, as the program uses it.
+      CheckMenuItem(bar, 311, MF_UNCHECKED);
+      CheckMenuItem(reinterpret_cast<HMENU>(static_cast<uintptr_t>(wParam)), 312, MF_CHECKED);
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+  };
+  QTest::keyClick(frame_->windowHandle(), Qt::Key_V, Qt::AltModifier);
+  QMenu* popup = OpenPopup();
+  ASSERT_NE(popup, nullptr);
+  // The marks the window set are those the open popup shows.
+  EXPECT_FALSE(CheckedNow(hwnd_, 311));
+  EXPECT_TRUE(CheckedNow(hwnd_, 312));
+  const std::vector<Received> sent = Only(windows_.received, WM_INITMENUPOPUP, WM_INITMENUPOPUP);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].hwnd, hwnd_);
+  EXPECT_NE(sent[0].wParam, 0u);
+  EXPECT_NE(reinterpret_cast<HMENU>(static_cast<uintptr_t>(sent[0].wParam)), bar)
+      << "the bar's handle, not the popup's";
+  EXPECT_EQ(LOWORD(sent[0].lParam), 1) << "the View popup is the bar's second item";
+  EXPECT_EQ(HIWORD(sent[0].lParam), 0);
+  popup->close();
 }
 
 TEST(MenuBarLookTest, TakesTheThreeDLookSetBeforeTheWindowIsMade) {

@@ -1,5 +1,6 @@
-// What screen readers find of a window's client area: static text named by
-// the words the program gives, and the newest alert beneath it.
+// What screen readers find of a window's client area: static text named and
+// described by the words the program gives, the description its tooltip
+// too, and the newest alert beneath it.
 #include "win16/user/screen_reader.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,25 @@ TEST(ScreenReaderTest, TheClientAreaIsStaticTextNamedByTheProgramsWords) {
   win16::SetAccessibleName(other, "Other");
   EXPECT_EQ(DescribeClientAccessible(hwnd).name, "No reading \xC2\xB0");
   EXPECT_EQ(DescribeClientAccessible(other).name, "Other");
+}
+
+TEST(ScreenReaderTest, TheProgramsOtherWordsAreTheDescriptionAndTheTooltip) {
+  TestWindows windows;
+  const HWND hwnd = windows.CreateShownMain();
+  win16::SetAccessibleName(hwnd, "Reading 77");
+  EXPECT_EQ(DescribeClientAccessible(hwnd).description, "");
+  EXPECT_EQ(win16::test::HoverClientArea(hwnd), "") << "a tooltip before there were words";
+
+  for (const char* words : {"The alarm is off.", "Read from a file.\nThe alarm is off.", ""}) {
+    SCOPED_TRACE(words);
+    win16::SetAccessibleDescription(hwnd, words);
+    const AccessibleFacts facts = DescribeClientAccessible(hwnd);
+    EXPECT_EQ(facts.description, words);
+    EXPECT_EQ(facts.name, "Reading 77") << "the description took the name's place";
+    EXPECT_EQ(win16::test::HoverClientArea(hwnd), words);
+  }
+  win16::SetAccessibleDescription(hwnd, nullptr);
+  EXPECT_EQ(DescribeClientAccessible(hwnd).description, "");
 }
 
 TEST(ScreenReaderTest, TheNewestAlertIsANotificationUnderTheClientArea) {
