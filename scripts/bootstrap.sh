@@ -1,5 +1,5 @@
 #!/bin/sh
-# One command from a fresh Debian 12 machine to a running monitor or a full
+# One command from a fresh Debian 12 or 13 machine to a running monitor or a full
 # test run: installs whatever Debian packages are missing (as root, or
 # through sudo), configures and builds, then runs the monitor ("run") or
 # every test ("test").
@@ -14,7 +14,7 @@ packages="build-essential cmake ninja-build pkg-config
   libpulse-dev libasound2-dev libxcb1-dev
   pulseaudio pulseaudio-utils
   xvfb xauth xdotool openbox imagemagick x11-utils
-  clang-14 libclang-rt-14-dev
+  clang libclang-rt-dev
   fonts-dejavu-core libfreetype-dev
   dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base
   at-spi2-core python3-pyatspi"

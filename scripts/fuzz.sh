@@ -18,7 +18,7 @@ case "$mode" in
   *) echo "usage: $0 [short|long]" >&2; exit 2 ;;
 esac
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$fuzz_dir" -G Ninja \
+CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja \
   -DTHERMEON_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$fuzz_dir"
 
