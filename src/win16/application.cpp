@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QThread>
 #include <cstdio>
@@ -59,6 +60,16 @@ WIN16_HOT void EnsureApplication() {
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   new QApplication(argc, argv);  // lives for the rest of the process
   qInstallMessageHandler(previous);
+}
+
+void EndApplication() {
+  if (QCoreApplication::instance() == nullptr) return;
+  // DestroyWindow leaves each frame to deleteLater(), as a Qt event of that
+  // very frame may be what runs at that moment. Out of the loop none is;
+  // and a frame destroyed from the program's own loop rather than from a
+  // Qt event (a close signal's) would otherwise wait for an event loop
+  // that never runs again.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool OnGuiThread() {

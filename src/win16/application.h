@@ -16,6 +16,11 @@ inline constexpr char kProgramName[] = "thermeon";
 // any number of times.
 void EnsureApplication();
 
+// Called once the program's loop has ended: every window the program
+// destroyed is deleted now, while the desktop connection they were made on
+// is whole, not by Qt's own clean-up at exit, after it (which crashes).
+void EndApplication();
+
 // True on the application's (GUI) thread, the one thread that runs Qt's
 // events; false before there is an application.
 bool OnGuiThread();

@@ -5,6 +5,7 @@
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,13 @@ class DebianPackage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new TempDir;
+    // dpkg looks for ldconfig and start-stop-daemon on the PATH, which for
+    // a user who is not root often lacks the sbin folders.
+    QString path = qEnvironmentVariable("PATH");
+    for (const char* sbin : {"/usr/sbin", "/sbin"}) {
+      if (!path.split(':').contains(sbin)) path += QString(":") + sbin;
+    }
+    qputenv("PATH", path.toLocal8Bit());
     if (!ToolAvailable("dpkg-deb") || !ToolAvailable("dpkg-shlibdeps")) return;
     build_ =
         RunTool(CPACK_COMMAND, {"-G", "DEB", "-B", QString::fromStdString(out_->path().string()),
@@ -81,10 +89,42 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
                   .exit_code,
               0);
   }
-  for (const char* library : {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                              "libqt6dbus6", "libpulse0", "libasound2"}) {
-    SCOPED_TRACE(library);
-    EXPECT_TRUE(names.contains(library));
+  // Each library a shipped binary links, by the package of this system that
+  // holds it, whatever this release calls that (Debian 13's t64 names).
+  TempDir tree;
+  ASSERT_EQ(
+      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  QStringList linked;
+  const QRegularExpression needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+  for (const auto& entry : fs::recursive_directory_iterator(tree.path())) {
+    if (!entry.is_regular_file()) continue;
+    const ToolResult dynamic = RunTool("readelf", {"-d", QString::fromStdString(entry.path())});
+    if (dynamic.exit_code != 0) continue;  // not an ELF file
+    for (auto m = needed.globalMatch(QString::fromUtf8(dynamic.output)); m.hasNext();) {
+      const QString library = m.next().captured(1);
+      if (!linked.contains(library)) linked << library;
+    }
+  }
+  for (const char* library :
+       {"libc.so.6", "libstdc++.so.6", "libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6",
+        "libQt6DBus.so.6", "libpulse-simple.so.0", "libasound.so.2"}) {
+    EXPECT_TRUE(linked.contains(library))
+        << library << " not in " << linked.join(' ').toStdString();
+  }
+  for (const QString& library : linked) {
+    SCOPED_TRACE(library.toStdString());
+    const ToolResult owner = RunTool("dpkg-query", {"-S", "*/" + library});
+    ASSERT_EQ(owner.exit_code, 0) << "no package of this system holds it";
+    // "libqt6core6t64:amd64: /usr/lib/x86_64-linux-gnu/libQt6Core.so.6"; a
+    // library in several packages names them all, comma-separated.
+    QStringList owners;
+    for (const QString& line : QString::fromUtf8(owner.output).split('\n', Qt::SkipEmptyParts)) {
+      for (const QString& package : line.section(": ", 0, 0).split(", "))
+        owners << package.section(':', 0, 0);
+    }
+    const bool depended_on = std::any_of(owners.begin(), owners.end(),
+                                         [&](const QString& p) { return names.contains(p); });
+    EXPECT_TRUE(depended_on) << "Depends names none of " << owners.join(' ').toStdString();
   }
   EXPECT_FALSE(names.contains("qt6-base-abi")) << "pinned to one build of Qt";
 }
@@ -197,8 +237,16 @@ TEST_F(DebianPackage, SaysItIsFreeSoftwareUnderTheGpl) {
             std::string::npos);
 }
 
+// The package is shipped from a hardened, optimised build; a debug or
+// sanitizer build is not hardened, on purpose.
+#define SKIP_UNLESS_HARDENED()                                                  \
+  if (!THERMEON_HARDENED)                                                       \
+  GTEST_SKIP() << "this build is not hardened (a debug or sanitizer build, or " \
+                  "THERMEON_HARDEN=OFF); the package is shipped from a hardened one"
+
 // No error or warning, and, among its notes too, no gap in the hardening.
 TEST_F(DebianPackage, LintianFindsNoErrorAndNoHardeningGap) {
+  SKIP_UNLESS_HARDENED();
   if (!ToolAvailable("lintian")) GTEST_SKIP() << "lintian is not installed";
   const ToolResult lintian = RunTool("lintian", {"-I", "--no-tag-display-limit", deb_}, 240000);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.output.toStdString();
@@ -213,6 +261,7 @@ TEST_F(DebianPackage, LintianFindsNoErrorAndNoHardeningGap) {
 // binary has a stack protector and read-only relocations bound at start,
 // and the programs are position-independent.
 TEST_F(DebianPackage, EveryBinaryIsHardened) {
+  SKIP_UNLESS_HARDENED();
   std::ifstream commands(THERMEON_BINARY_DIR "/compile_commands.json");
   ASSERT_TRUE(commands.is_open()) << "the build keeps no compile commands";
   int compiled = 0;

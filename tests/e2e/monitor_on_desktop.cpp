@@ -40,9 +40,6 @@ void MonitorOnDesktopFixture::SetUp() {
   if (!sound_log_.empty()) env.insert("THERMEON_SOUND_LOG", QString::fromStdString(sound_log_));
   env.insert(environment_);
   for (const QString& name : unset_environment_) env.remove(name);
-  // Read only by a sanitizer build of the monitor.
-  env.insert("LSAN_OPTIONS",
-             "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt");
   monitor_.setProcessEnvironment(env);
   monitor_.setProcessChannelMode(QProcess::ForwardedChannels);
   monitor_.start(QString::fromStdString(executable_), {});

@@ -29,9 +29,6 @@ struct Monitor {
     options.env["XDG_RUNTIME_DIR"] = home.path().string();
     options.env["XDG_CONFIG_HOME"] = (home.path() / "config").string();
     options.stderr_path = (home.path() / "stderr").string();
-    // Read only by a sanitizer build of the monitor.
-    options.env["LSAN_OPTIONS"] =
-        "suppressions=" THERMEON_SOURCE_DIR "/tests/e2e/lsan_suppressions.txt";
   }
   // Starts it and waits until it reads its joystick.
   bool StartMonitoring() {

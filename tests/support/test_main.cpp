@@ -1,6 +1,7 @@
 // Entry point of every test binary: gives each run private settings,
-// runtime and one-copy lock folders, the offscreen Qt platform and no
-// session bus before any test starts.
+// runtime and one-copy lock folders, the offscreen Qt platform, no session
+// bus and LeakSanitizer's list of leaks that are not ours before any test
+// starts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,29 @@
 #include <string>
 
 #include "support/temp_dir.h"
+
+// Read only by a sanitizer build: fontconfig keeps its caches for the life
+// of the process once a Qt widget has drawn text, and the D-Bus client
+// library its own once a connection was made. Every test binary that starts
+// Qt links this.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+namespace {
+
+// The same list for every process a test starts (the monitor, the help
+// viewer, tools), as they inherit the environment.
+void SuppressForChildren() {
+  const char* given = std::getenv("LSAN_OPTIONS");
+  std::string options = given != nullptr ? given : "";
+  if (options.find("suppressions=") != std::string::npos) return;
+  if (!options.empty()) options += ':';
+  options += "suppressions=" THERMEON_LSAN_SUPPRESSIONS;
+  setenv("LSAN_OPTIONS", options.c_str(), 1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -22,5 +46,6 @@ int main(int argc, char** argv) {
   // No notification reaches the caller's desktop; tests that want a session
   // bus start their own.
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  SuppressForChildren();
   return RUN_ALL_TESTS();
 }

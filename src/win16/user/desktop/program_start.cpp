@@ -36,5 +36,7 @@ extern "C" __attribute__((visibility("default"))) int Win16Start(int argc, char*
     if (i > 1) command_line += ' ';
     command_line += argv[i];
   }
-  return WinMain(instance, previous, command_line.data(), SW_SHOWNORMAL);
+  const int status = WinMain(instance, previous, command_line.data(), SW_SHOWNORMAL);
+  win16::EndApplication();
+  return status;
 }
