@@ -63,9 +63,8 @@ TEST_F(InstalledTree, TheProgramItsHelpAndItsNotesShareOnePrivateFolder) {
     EXPECT_EQ(access((dir / name).c_str(), X_OK), 0);
   }
   EXPECT_TRUE(fs::is_regular_file(dir / "thermeon.hlp"));
-  // The monitor loads its program and sound modules from its own folder alone.
-  for (const char* module :
-       {"thermeon-program.so", "thermeon-sound-pulse.so", "thermeon-sound-alsa.so"}) {
+  // The monitor loads its sound modules from its own folder alone.
+  for (const char* module : {"thermeon-sound-pulse.so", "thermeon-sound-alsa.so"}) {
     SCOPED_TRACE(module);
     EXPECT_TRUE(fs::is_regular_file(dir / module));
   }

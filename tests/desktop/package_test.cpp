@@ -144,7 +144,7 @@ TEST_F(DebianPackage, NoBinaryImportsQtsPrivateInterface) {
     ++binaries;
     EXPECT_FALSE(symbols.output.contains("Qt_6_PRIVATE_API")) << symbols.output.toStdString();
   }
-  EXPECT_EQ(binaries, 5) << "the monitor, its program, the help viewer and two sound modules";
+  EXPECT_EQ(binaries, 4) << "the monitor, the help viewer and two sound modules";
 }
 
 TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
@@ -154,8 +154,7 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   for (const char* entry :
        {"./usr/bin/thermeon -> ../lib/thermeon/thermeon", "./usr/lib/thermeon/thermeon\n",
         "./usr/lib/thermeon/thermeon-help\n", "./usr/lib/thermeon/thermeon.hlp\n",
-        "./usr/lib/thermeon/README.TXT\n", "./usr/lib/thermeon/thermeon-program.so\n",
-        "./usr/lib/thermeon/thermeon-sound-pulse.so\n",
+        "./usr/lib/thermeon/README.TXT\n", "./usr/lib/thermeon/thermeon-sound-pulse.so\n",
         "./usr/lib/thermeon/thermeon-sound-alsa.so\n",
         "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
         "./usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml\n",
@@ -184,10 +183,8 @@ TEST_F(DebianPackage, EachSoundLibraryIsLinkedByItsModuleAlone) {
     const char* file;
     std::vector<const char*> needs, needs_not;
   } kBinaries[] = {
-      // The executable holds the close signals before anything loads: it
-      // links the C library alone and loads the program, which links Qt.
-      {"thermeon", {"libc.so.6"}, {"libpulse", "libasound", "libQt"}},
-      {"thermeon-program.so", {"libQt6Widgets.so.6", "libc.so.6"}, {"libpulse", "libasound"}},
+      // One ordinary executable: the monitor links Qt and the program itself.
+      {"thermeon", {"libQt6Widgets.so.6", "libc.so.6"}, {"libpulse", "libasound"}},
       {"thermeon-help", {"libc.so.6"}, {"libpulse", "libasound"}},
       {"thermeon-sound-pulse.so", {"libpulse-simple.so.0", "libc.so.6"}, {"libasound", "libQt"}},
       {"thermeon-sound-alsa.so", {"libasound.so.2", "libc.so.6"}, {"libpulse", "libQt"}},

@@ -1,6 +1,5 @@
-// The executables that ship, and the program module the monitor loads,
-// carry none of the stand-in's hooks for tests (win16::test), which live in
-// a library only tests and benchmarks link.
+// The executables that ship carry none of the stand-in's hooks for tests
+// (win16::test), which live in a library only tests and benchmarks link.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -16,8 +15,7 @@ struct Shipped {
 
 TEST(ShippedExecutables, CarryNoHookForTests) {
   const Shipped shipped[] = {
-      {THERMEON_MONITOR, " T main\n"},
-      {THERMEON_PROGRAM_MODULE, "GetModuleFileName("},
+      {THERMEON_MONITOR, "GetModuleFileName("},
       {THERMEON_HELP_VIEWER, "helpview::"},
   };
   for (const Shipped& file : shipped) {

@@ -187,7 +187,7 @@ class HelpBesideACopy : public HelpOnDesktop {
 
   void Install(const std::string& help) {
     const std::filesystem::path built = std::filesystem::path(THERMEON_EXECUTABLE).parent_path();
-    for (const char* name : {"thermeon", "thermeon-program.so", "thermeon-help"}) {
+    for (const char* name : {"thermeon", "thermeon-help"}) {
       std::error_code linked;
       std::filesystem::create_hard_link(built / name, folder_.path() / name, linked);
       if (linked) std::filesystem::copy_file(built / name, folder_.path() / name);

@@ -88,26 +88,21 @@ uint64_t SignalMask(pid_t pid, const std::string& mask_name) {
 
 bool InMask(uint64_t mask, int signal_number) { return (mask >> (signal_number - 1)) & 1; }
 
-// Whether the process maps a file whose name holds `name`.
-bool Maps(pid_t pid, const std::string& name) {
-  return ReadWholeFile("/proc/" + std::to_string(pid) + "/maps").find(name) != std::string::npos;
-}
-
-TEST(EndedBySignal, ASignalWhileQtIsStillLoadingClosesItOnceItRuns) {
-  // Loading Qt takes the dynamic loader milliseconds, long before the
-  // program's own code could install a handler.
+TEST(EndedBySignal, ASignalFromTheFirstLineOfMainOnClosesItWithZero) {
+  // The handlers are in place first thing in main(), long before Qt has
+  // made its application or the program its window: a signal at once after
+  // closes it as Close does all the same.
   for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal_number));
     Monitor monitor;
     ASSERT_TRUE(monitor.process.Start(monitor.options));
     const pid_t pid = monitor.process.pid();
-    // The test itself maps Qt too: first wait for the exec.
+    // The test's own child catches nothing until the exec.
     const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
     std::error_code unreadable;
     while (monitor.process.Running() &&
-           std::filesystem::read_symlink(exe, unreadable) != monitor.options.executable) {
-    }
-    while (monitor.process.Running() && !Maps(pid, "libQt6Core")) {
+           (std::filesystem::read_symlink(exe, unreadable) != monitor.options.executable ||
+            !InMask(SignalMask(pid, "SigCgt"), signal_number))) {
     }
     monitor.process.Signal(signal_number);
     ExpectEndsWithZero(monitor);

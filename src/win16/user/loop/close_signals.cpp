@@ -81,8 +81,8 @@ void CatchCloseSignals() {
     sigaction(signal_number, &action, nullptr);
     sigaddset(&held, signal_number);
   }
-  // The executable held them back until now (entry_point.cpp); one that came
-  // meanwhile is taken here, by the handler.
+  // A parent may have left them blocked; one that came meanwhile is taken
+  // here, by the handler.
   sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 

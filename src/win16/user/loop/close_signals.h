@@ -7,12 +7,12 @@
 
 namespace win16 {
 
-// Catches the three signals from now on, and lets through those the
-// executable held back while it loaded the program, so no signal in the
-// start-up can kill the program outright; the handler only writes to a
-// pipe. A close that has not happened a few seconds after the first signal
-// (the thread held outside the loop) ends the process as that signal
-// usually does. A hangup or interrupt ignored by the parent stays ignored.
+// Catches the three signals from now on, first thing in main(), and lets
+// through those a parent left blocked (one already waiting is taken then);
+// the handler only writes to a pipe. A close that has not happened a few
+// seconds after the first signal (the thread held outside the loop) ends
+// the process as that signal usually does. A hangup or interrupt ignored by
+// the parent stays ignored.
 void CatchCloseSignals();
 // Once the Qt application exists: the GUI thread takes the signals from the
 // pipe as the loop runs Qt's events.

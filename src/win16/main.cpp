@@ -1,12 +1,17 @@
-// The stand-in's start-up, the program module's entry (program_module.h).
-// Kept in its own library (win16_start) so tests, which have their own
-// main(), can link everything else.
+// The monitor's main(): the stand-in's start-up, which calls the program's
+// WinMain. Kept in its own library (win16_start) so tests, which have their
+// own main(), can link everything else.
+//
+// The close signals' handlers come first, so from the first instruction of
+// main() on, SIGTERM, SIGINT and SIGHUP close the program as its main
+// window's Close does. One that arrives earlier, while the dynamic loader is
+// still mapping Qt and the rest, takes its default effect: nothing exists
+// yet that could be lost.
 #include <string>
 
 #include "win16/application.h"
 #include "win16/kernel/module.h"
 #include "win16/kernel/single_instance.h"
-#include "win16/user/desktop/program_module.h"
 #include "win16/user/loop/close_signals.h"
 #include "win16/user/user.h"
 #include "win16/winmain.h"
@@ -19,7 +24,7 @@ char other_copy;
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int Win16Start(int argc, char** argv) {
+int main(int argc, char** argv) {
   win16::CatchCloseSignals();
   // Qt gets the program's name alone: no argument reaches it.
   win16::EnsureApplication();
