@@ -11,7 +11,7 @@ build_dir=${THERMEON_BUILD_DIR:-build}
 
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libpulse-dev libasound2-dev libxcb1-dev
+  libpulse-dev libasound2-dev libxcb1-dev libdbus-1-dev
   pulseaudio pulseaudio-utils
   xvfb xauth xdotool openbox imagemagick x11-utils
   clang libclang-rt-dev

@@ -5,14 +5,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 #include <map>
-#include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,18 +72,14 @@ void Subscribe(QDBusConnection& bus) {
               SLOT(OnNotificationClosed(uint, uint)));
 }
 
-// The connection to the session bus, made only once the bus has answered a
-// probe: connecting to one that never answers would hold the GUI thread
+// The connection to the session bus, made only once the bus has answered
+// the check: connecting to one that never answers would hold the GUI thread
 // for ever. Kept once made; asked for again after the bus went away.
 using BusUse = std::function<void(QDBusConnection* bus)>;  // null: no bus
 
 struct Link {
-  enum class State { kUnknown, kProbing, kConnected } state = State::kUnknown;
-  std::string address;
-  std::unique_ptr<host_desktop::BusProbe> probe;
-  QSocketNotifier* notifier = nullptr;
-  int round = 0;                // which probe a deadline belongs to
-  std::vector<BusUse> waiting;  // calls that arrived while the probe ran
+  enum class State { kUnknown, kChecking, kConnected } state = State::kUnknown;
+  std::vector<BusUse> waiting;  // calls that arrived while the check ran
 };
 
 Link& TheLink() {
@@ -91,19 +87,12 @@ Link& TheLink() {
   return *link;
 }
 
-void FinishProbe(bool answered) {
+void FinishCheck(const std::optional<std::string>& address) {
   Link& link = TheLink();
-  ++link.round;
-  if (link.notifier != nullptr) {
-    link.notifier->setEnabled(false);
-    link.notifier->deleteLater();
-  }
-  link.notifier = nullptr;
-  link.probe.reset();
   QDBusConnection bus(Name());
   link.state = Link::State::kUnknown;
-  if (answered) {
-    bus = QDBusConnection::connectToBus(QString::fromStdString(link.address), Name());
+  if (address) {
+    bus = QDBusConnection::connectToBus(QString::fromStdString(*address), Name());
     if (bus.isConnected()) {
       Subscribe(bus);
       link.state = Link::State::kConnected;
@@ -115,37 +104,15 @@ void FinishProbe(bool answered) {
     use(link.state == Link::State::kConnected ? &bus : nullptr);
 }
 
-void StepProbe() {
-  Link& link = TheLink();
-  if (link.probe->state() != host_desktop::BusProbe::State::kWaiting) {
-    FinishProbe(link.probe->state() == host_desktop::BusProbe::State::kAnswered);
-    return;
-  }
-  const auto type = link.probe->WantsWrite() ? QSocketNotifier::Write : QSocketNotifier::Read;
-  if (link.notifier != nullptr && link.notifier->type() == type) return;
-  if (link.notifier != nullptr) {
-    link.notifier->setEnabled(false);
-    link.notifier->deleteLater();
-  }
-  link.notifier = new QSocketNotifier(link.probe->fd(), type);
-  QObject::connect(link.notifier, &QSocketNotifier::activated, link.notifier, [] {
-    if (TheLink().probe == nullptr) return;
-    TheLink().probe->Advance();
-    StepProbe();
-  });
-}
-
-void StartProbe() {
-  Link& link = TheLink();
-  const std::vector<std::string> addresses = host_desktop::SessionBusAddresses();
-  link.address = addresses.empty() ? std::string(host_desktop::kNoBus) : addresses.front();
-  link.state = Link::State::kProbing;
-  link.probe = std::make_unique<host_desktop::BusProbe>(link.address);
-  const int round = ++link.round;
-  QTimer::singleShot(host_desktop::kBusAnswerTime, qApp, [round] {
-    if (TheLink().round == round) FinishProbe(false);
-  });
-  StepProbe();
+// The check may wait its whole time, so it waits on a thread of its own and
+// hands its finding to the GUI thread.
+void StartCheck() {
+  TheLink().state = Link::State::kChecking;
+  std::thread([addresses = SessionBusAddresses()] {
+    const std::optional<std::string> address = FirstAnsweringBus(addresses);
+    QMetaObject::invokeMethod(
+        qApp, [address] { FinishCheck(address); }, Qt::QueuedConnection);
+  }).detach();
 }
 
 // Calls `use` with the connection once there is one, or with null when there
@@ -162,7 +129,7 @@ void WithBus(BusUse use) {
     link.state = Link::State::kUnknown;
   }
   link.waiting.push_back(std::move(use));
-  if (link.state == Link::State::kUnknown) StartProbe();
+  if (link.state == Link::State::kUnknown) StartCheck();
 }
 
 QDBusMessage Call(const char* method) {

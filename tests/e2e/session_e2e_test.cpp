@@ -1,5 +1,6 @@
 // The real monitor and its help viewer in a broken session: a session bus
-// that accepts connections and never answers, no session bus at all with a
+// that accepts connections and never answers or stops answering part of the
+// way through a client's start, no session bus at all with a
 // dbus-launch on the PATH, and an X server that stops answering while the
 // monitor connects. Each comes up (or ends on a signal) all the same.
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include "shell/monitor_process.h"
 #include "support/dbus_daemon.h"
 #include "support/fake_notification_service.h"
+#include "support/stalling_bus.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ class BrokenSessionOnDesktop : public MonitorOnDesktopFixture {
     EXPECT_EQ(monitor_.exitCode(), 0);
   }
 
+  // The joystick is open (the fixture waited for it), so the window with
+  // its menu bar exists; its notice and the window itself show, the monitor
+  // monitors, the viewer shows its contents, and both end on SIGTERM.
+  void ComeUpAndEndOnASignal() {
+    AnswerWelcome();
+    ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no window titled Thermeon!";
+    Feed(500);
+    EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value()) << "the monitor does not monitor";
+    StartViewer();
+    ExpectBothEndOnSigterm();
+  }
+
   void TearDown() override {
     if (viewer_.state() != QProcess::NotRunning) {
       viewer_.kill();
@@ -88,16 +102,37 @@ class HungSessionBus : public BrokenSessionOnDesktop {
   DbusDaemon bus_;
 };
 
-TEST_F(HungSessionBus, TheMonitorAndTheViewerComeUpAndEndOnASignal) {
-  // The joystick is open (the fixture waited for it), so the window with
-  // its menu bar exists; its notice and the window itself show.
-  AnswerWelcome();
-  ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no window titled Thermeon!";
-  Feed(500);
-  EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value()) << "the monitor does not monitor";
-  StartViewer();
-  ExpectBothEndOnSigterm();
-}
+TEST_F(HungSessionBus, TheMonitorAndTheViewerComeUpAndEndOnASignal) { ComeUpAndEndOnASignal(); }
+
+// A bus that stops answering part of the way through a client's start:
+// wherever it stops, nothing of either program waits on it.
+class StalledSessionBus : public BrokenSessionOnDesktop,
+                          public testing::WithParamInterface<StallingBus::Stall> {
+ protected:
+  void SetUp() override {
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(bus_.address()));
+    BrokenSessionOnDesktop::SetUp();
+  }
+  StallingBus bus_{GetParam()};
+};
+
+TEST_P(StalledSessionBus, TheMonitorAndTheViewerComeUpAndEndOnASignal) { ComeUpAndEndOnASignal(); }
+
+INSTANTIATE_TEST_SUITE_P(Everywhere, StalledSessionBus,
+                         testing::Values(StallingBus::Stall::kBeforeHandshake,
+                                         StallingBus::Stall::kAfterFirstAnswer,
+                                         StallingBus::Stall::kAfterHello),
+                         [](const testing::TestParamInfo<StallingBus::Stall>& info) {
+                           switch (info.param) {
+                             case StallingBus::Stall::kBeforeHandshake:
+                               return "BeforeTheHandshake";
+                             case StallingBus::Stall::kAfterFirstAnswer:
+                               return "AfterItsFirstAnswer";
+                             case StallingBus::Stall::kAfterHello:
+                               return "AfterHello";
+                           }
+                           return "";
+                         });
 
 class NoSessionBus : public BrokenSessionOnDesktop {
  protected:

@@ -1,6 +1,7 @@
-// The session bus the programs let D-Bus use, settled against real
-// dbus-daemons of the test's own: one that answers, one stopped, and places
-// where nobody listens.
+// The session bus the programs let D-Bus use, checked against real
+// dbus-daemons of the test's own (one that answers, one stopped), buses
+// that stall part of the way through a client's start, and places where
+// nobody listens.
 #include "host_desktop/session_bus.h"
 
 #include <sys/socket.h>
@@ -10,19 +11,25 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/dbus_daemon.h"
+#include "support/stalling_bus.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using std::chrono::milliseconds;
+using Stall = StallingBus::Stall;
 
 constexpr milliseconds kWait{300};
+// For a bus that is expected to answer, on however loaded a machine.
+constexpr milliseconds kLongWait{5000};
 
 // Sets or unsets an environment variable for one test, and puts it back.
 class ScopedEnv {
@@ -48,57 +55,135 @@ class ScopedEnv {
 
 std::string Settled() { return std::getenv("DBUS_SESSION_BUS_ADDRESS"); }
 
-TEST(BusProbe, ALiveBusAnswersAndAStoppedOneDoesNot) {
-  DbusDaemon bus;
-  ASSERT_TRUE(bus.Start()) << "no dbus-daemon to run a private session bus";
-  EXPECT_TRUE(host_desktop::BusAnswers(bus.address(), milliseconds(5000)));
-  bus.Stop();
-  EXPECT_FALSE(host_desktop::BusAnswers(bus.address(), kWait));
-  bus.Continue();
-  EXPECT_TRUE(host_desktop::BusAnswers(bus.address(), milliseconds(5000)));
+std::optional<std::string> Check(const std::string& address, milliseconds wait = kWait) {
+  return host_desktop::FirstAnsweringBus({address}, wait);
 }
 
-TEST(BusProbe, AbstractSocketAndTcpBusesAnswerToo) {
+// A socket that listens but never accepts: a bus whose daemon hangs.
+class SilentSocket {
+ public:
+  explicit SilentSocket(const std::filesystem::path& path)
+      : address_("unix:path=" + path.string()) {
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 4) != 0)
+      std::abort();
+  }
+  ~SilentSocket() { close(listener_); }
+  SilentSocket(const SilentSocket&) = delete;
+  SilentSocket& operator=(const SilentSocket&) = delete;
+  const std::string& address() const { return address_; }
+
+ private:
+  std::string address_;
+  int listener_ = -1;
+};
+
+TEST(FirstAnsweringBus, ALiveBusAnswersAndAStoppedOneDoesNot) {
+  DbusDaemon bus;
+  ASSERT_TRUE(bus.Start()) << "no dbus-daemon to run a private session bus";
+  EXPECT_EQ(Check(bus.address(), kLongWait), bus.address());
+  bus.Stop();
+  EXPECT_EQ(Check(bus.address()), std::nullopt);
+  bus.Continue();
+  EXPECT_EQ(Check(bus.address(), kLongWait), bus.address());
+}
+
+TEST(FirstAnsweringBus, AbstractSocketAndTcpBusesAnswerToo) {
   TempDir dir;
   DbusDaemon abstract;
   ASSERT_TRUE(abstract.Start("unix:abstract=" + (dir.path() / "bus").string()));
   ASSERT_NE(abstract.address().find("abstract="), std::string::npos) << abstract.address();
-  EXPECT_TRUE(host_desktop::BusAnswers(abstract.address(), milliseconds(5000)));
-  // Over TCP the bus turns the user id down, which is an answer all the same.
+  EXPECT_EQ(Check(abstract.address(), kLongWait), abstract.address());
   DbusDaemon tcp;
-  ASSERT_TRUE(tcp.Start("tcp:host=127.0.0.1,port=0"));
-  EXPECT_TRUE(host_desktop::BusAnswers(tcp.address(), milliseconds(5000))) << tcp.address();
+  ASSERT_TRUE(tcp.Start("tcp:host=127.0.0.1,port=0", /*anonymous=*/true));
+  EXPECT_EQ(Check(tcp.address(), kLongWait), tcp.address());
 }
 
-TEST(BusProbe, WhatCannotBeAskedFailsAtOnce) {
+TEST(FirstAnsweringBus, ABusThatLetsUsNotInIsNone) {
+  // Over TCP the bus cannot see the user id it asks for, and turns it down.
+  DbusDaemon tcp;
+  ASSERT_TRUE(tcp.Start("tcp:host=127.0.0.1,port=0"));
+  EXPECT_EQ(Check(tcp.address(), kLongWait), std::nullopt);
+}
+
+// What a client needs to start on a bus: the handshake, Hello, then the
+// calls it came for. A bus that stops anywhere on that way is none.
+TEST(FirstAnsweringBus, ABusThatStallsAnywhereIsNone) {
+  const struct {
+    const char* name;
+    Stall stall;
+  } kCases[] = {
+      {"before the handshake", Stall::kBeforeHandshake},
+      {"after its first answer", Stall::kAfterFirstAnswer},
+      {"after Hello", Stall::kAfterHello},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StallingBus bus(c.stall);
+    EXPECT_EQ(Check(bus.address()), std::nullopt);
+  }
+}
+
+TEST(FirstAnsweringBus, WhatCannotBeAskedIsNone) {
   TempDir dir;
-  // A socket that listens but never accepts: a bus whose daemon hangs.
-  const std::string silent = (dir.path() / "silent").string();
-  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  silent.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
+  SilentSocket silent(dir.path() / "silent");
+  // A command that leaves a mark if anything runs it.
+  const std::filesystem::path ran = dir.path() / "ran";
+  const std::filesystem::path command = dir.path() / "command";
+  std::ofstream(command) << "#!/bin/sh\ntouch '" << ran.string() << "'\n";
+  std::filesystem::permissions(command, std::filesystem::perms::owner_all);
   const struct {
     const char* name;
     std::string address;
   } kCases[] = {
       {"nobody listening", "unix:path=" + (dir.path() / "none").string()},
-      {"listening, never answering", "unix:path=" + silent},
-      {"no transport a probe takes", "autolaunch:"},
-      {"a command to run", "unixexec:path=/bin/true"},
-      {"a host name to look up", "tcp:host=example.invalid,port=1"},
+      {"listening, never answering", silent.address()},
+      {"a way to start a bus", "autolaunch:"},
+      {"a command to run", "unixexec:path=" + command.string()},
+      {"a host name nobody has", "tcp:host=example.invalid,port=1"},
       {"no path", "unix:guid=0123"},
       {"a broken escape", "unix:path=/tmp/%zz"},
+      {"two addresses in one", "unix:path=/a;unix:path=/b"},
       {"the disabled bus", host_desktop::kNoBus},
       {"nothing", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(host_desktop::BusAnswers(c.address, kWait));
+    EXPECT_EQ(Check(c.address), std::nullopt);
   }
-  close(listener);
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the check ran a command";
+}
+
+TEST(FirstAnsweringBus, AllAddressesAreAskedAtOnce) {
+  // Asked one after another, the silent ones would use the whole time up
+  // before the live one came.
+  TempDir dir;
+  DbusDaemon live;
+  ASSERT_TRUE(live.Start());
+  std::vector<std::unique_ptr<SilentSocket>> silent;
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 20; ++i) {
+    silent.push_back(std::make_unique<SilentSocket>(dir.path() / std::to_string(i)));
+    addresses.push_back(silent.back()->address());
+  }
+  EXPECT_EQ(host_desktop::FirstAnsweringBus(addresses, kWait), std::nullopt);
+  addresses.push_back(live.address());
+  EXPECT_EQ(host_desktop::FirstAnsweringBus(addresses, kWait), live.address());
+}
+
+TEST(FirstAnsweringBus, TheFirstListedOfTwoLiveBusesWins) {
+  DbusDaemon first;
+  DbusDaemon second;
+  ASSERT_TRUE(first.Start());
+  ASSERT_TRUE(second.Start());
+  EXPECT_EQ(host_desktop::FirstAnsweringBus({second.address(), first.address()}, kLongWait),
+            second.address());
+  EXPECT_EQ(host_desktop::FirstAnsweringBus({first.address(), second.address()}, kLongWait),
+            first.address());
 }
 
 TEST(SettleSessionBus, KeepsTheFirstNamedBusThatAnswers) {
@@ -108,6 +193,7 @@ TEST(SettleSessionBus, KeepsTheFirstNamedBusThatAnswers) {
   DbusDaemon stopped;
   ASSERT_TRUE(stopped.Start());
   stopped.Stop();
+  StallingBus stalled(Stall::kAfterFirstAnswer);
   const std::string dead = "unix:path=" + (dir.path() / "gone").string();
   const struct {
     const char* name;
@@ -116,7 +202,9 @@ TEST(SettleSessionBus, KeepsTheFirstNamedBusThatAnswers) {
   } kCases[] = {
       {"a live bus", live.address(), live.address()},
       {"a stopped bus", stopped.address(), host_desktop::kNoBus},
-      {"gone, stopped, then live", dead + ";" + stopped.address() + ";" + live.address(),
+      {"a bus that stalls after its first answer", stalled.address(), host_desktop::kNoBus},
+      {"gone, stopped, stalled, then live",
+       dead + ";" + stopped.address() + ";" + stalled.address() + ";" + live.address(),
        live.address()},
       {"only ways to start one", "autolaunch:;unixexec:path=/bin/true", host_desktop::kNoBus},
       {"already settled to none", host_desktop::kNoBus, host_desktop::kNoBus},
@@ -144,10 +232,9 @@ TEST(SettleSessionBus, WithoutAnAddressTakesOnlyTheUsersOwnRunningBus) {
   DbusDaemon bus;
   ASSERT_TRUE(bus.Start(expected));
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::string settled = host_desktop::SettleSessionBus(kWait);
+  const std::string settled = host_desktop::SettleSessionBus(kLongWait);
   EXPECT_EQ(settled, expected);
   EXPECT_EQ(Settled(), settled);
-  EXPECT_TRUE(host_desktop::BusAnswers(settled, milliseconds(5000)));
 
   bus.Stop();
   unsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -28,15 +28,19 @@ class DbusDaemon {
     waitpid(pid_, &status, 0);
   }
 
-  // Listens on `listen` (unix:path=..., unix:abstract=..., or empty for a
-  // socket in a folder of its own); false when there is no dbus-daemon or it
-  // does not come up.
-  bool Start(const std::string& listen = "") {
+  // Listens on `listen` (unix:path=..., unix:abstract=..., tcp:..., or
+  // empty for a socket in a folder of its own); false when there is no
+  // dbus-daemon or it does not come up. It knows its clients by their user
+  // id, which a TCP connection cannot show; an `anonymous` bus lets anyone
+  // in.
+  bool Start(const std::string& listen = "", bool anonymous = false) {
     const std::string config = (dir_.path() / "bus.conf").string();
     std::ofstream(config) << "<busconfig><type>session</type><listen>"
                           << (listen.empty() ? "unix:dir=" + dir_.path().string() : listen)
-                          << "</listen><auth>EXTERNAL</auth>"
-                             "<policy context=\"default\"><allow send_destination=\"*\"/>"
+                          << "</listen>"
+                          << (anonymous ? "<auth>ANONYMOUS</auth><allow_anonymous/>"
+                                        : "<auth>EXTERNAL</auth>")
+                          << "<policy context=\"default\"><allow send_destination=\"*\"/>"
                              "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
                              "</busconfig>";
     int out[2];
