@@ -22,7 +22,8 @@ struct JoyPosition {
 // once, then Poll at every tick of its poll timer (a Qt timer on the GUI
 // thread), and destroys it once the timer has stopped; all on the GUI
 // thread. A driver owns whatever threads it starts and joins them in its
-// destructor.
+// destructor, but for one still waiting on a source that does not answer,
+// which it leaves to end on its own.
 class JoystickDriver {
  public:
   virtual ~JoystickDriver() = default;
@@ -35,8 +36,9 @@ class JoystickDriver {
 
   // The newest position the source has given, or nullopt while none is
   // known (nothing read yet, the source gone). Runs at every tick on the GUI
-  // thread and must return at once: never block on the device, never touch
-  // the message queue. A position must come from the source, never be made
+  // thread and must return at once: it may read a source that answers at
+  // once, but must hand one that waits to a thread of its own, and never
+  // touch the message queue. A position must come from the source, never be made
   // up.
   virtual std::optional<JoyPosition> Poll() = 0;
 };

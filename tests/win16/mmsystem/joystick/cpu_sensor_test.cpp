@@ -7,12 +7,15 @@
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_input.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_search.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_sysfs.h"
+#include "win16/mmsystem/joystick/cpu_sensor_test_support.h"
 #include "win16/mmsystem/joystick/joystick_test_support.h"
-#include "win16/mmsystem/joystick/thermistor_port.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using joytest::PollUntilCelsius;
+using joytest::PollUntilSilent;
+using joytest::ShowsCelsius;
 using joytest::SysfsFixture;
 using win16::CpuSensorKind;
 
@@ -409,18 +412,6 @@ TEST(CpuSensorSearch, CountsInNumberOrder) {
   // comes out the same every time.
   EXPECT_NE(win16::CpuSensorNumberOrder("hwmon1", "hwmon01"),
             win16::CpuSensorNumberOrder("hwmon01", "hwmon1"));
-}
-
-bool ShowsCelsius(const std::optional<win16::JoyPosition>& position, double celsius) {
-  return position && position->x == win16::ThermistorPositionForCelsius(celsius);
-}
-
-std::optional<win16::JoyPosition> PollUntilCelsius(win16::JoystickDriver& driver, double celsius) {
-  return joytest::PollUntil(driver, [celsius](auto& p) { return ShowsCelsius(p, celsius); });
-}
-
-std::optional<win16::JoyPosition> PollUntilSilent(win16::JoystickDriver& driver) {
-  return joytest::PollUntil(driver, [](auto& p) { return !p; });
 }
 
 // Polls a while longer, as the monitor would go on polling: none of these

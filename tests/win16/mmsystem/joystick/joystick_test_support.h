@@ -160,9 +160,14 @@ class SysfsFixture {
   }
 
   // Takes a chip or zone away, as unloading its driver does: the class entry
-  // and the device's folder with everything in it.
+  // and the device's folder with everything in it. Its files are emptied
+  // first, as the kernel fails every read of a gone device's files that a
+  // reader still holds open.
   static void Remove(const std::filesystem::path& entry) {
     std::filesystem::path device = std::filesystem::canonical(entry);
+    for (const auto& file : std::filesystem::recursive_directory_iterator(device)) {
+      if (file.is_regular_file()) std::filesystem::resize_file(file.path(), 0);
+    }
     std::filesystem::remove(entry);
     std::filesystem::remove_all(device);
   }

@@ -34,9 +34,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Inputs read together at most: a machine has far fewer packages, and a
-// tree with more is no machine's.
-constexpr size_t kCpuSensorMaxInputs = 64;
+// Inputs read together at most, each a file kept open: the cores of the
+// biggest machines that have no package sensor, well inside the usual
+// limit of 1024 open files.
+constexpr size_t kCpuSensorMaxInputs = 512;
 
 enum class CpuSensorPick {
   kNone,         // end of the list

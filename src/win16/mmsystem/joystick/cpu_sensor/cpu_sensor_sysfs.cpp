@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "win16/hot.h"
+
 namespace win16 {
 
 namespace {
@@ -43,14 +45,47 @@ std::optional<std::string> CpuSensorReadLine(const fs::path& file) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::optional<double> CpuSensorReadCelsius(const fs::path& file) {
-  std::optional<std::string> text = CpuSensorReadLine(file);
-  if (!text || text->empty()) return std::nullopt;
+std::optional<double> CpuSensorParseCelsius(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return std::nullopt;
+  text = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
   int64_t millidegrees = 0;
-  const char* end = text->data() + text->size();
-  auto [stop, error] = std::from_chars(text->data(), end, millidegrees);
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, millidegrees);
   if (error != std::errc() || stop != end) return std::nullopt;
   return static_cast<double>(millidegrees) / 1000;
+}
+
+std::optional<double> CpuSensorReadCelsius(const fs::path& file) {
+  std::optional<std::string> text = CpuSensorReadLine(file);
+  if (!text) return std::nullopt;
+  return CpuSensorParseCelsius(*text);
+}
+
+int CpuSensorOpenForReading(const fs::path& file) {
+  int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  if (fcntl(fd, F_SETFL, 0) < 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+WIN16_HOT std::optional<double> CpuSensorReadCelsiusFrom(int fd) {
+  char buffer[kCpuSensorMaxFileSize + 1];
+  ssize_t n;
+  do {
+    n = pread(fd, buffer, sizeof buffer, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && errno == ESPIPE) {
+    do {
+      n = read(fd, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+  }
+  if (n < 0 || static_cast<size_t>(n) > kCpuSensorMaxFileSize) return std::nullopt;
+  return CpuSensorParseCelsius(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
 bool CpuSensorNumberOrder(std::string_view a, std::string_view b) {
