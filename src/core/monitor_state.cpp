@@ -1,11 +1,14 @@
 #include "core/monitor_state.h"
 
+#include "core/calibration.h"
+
 int16_t Level2;
 int16_t Level1;
 int16_t Normal;
 int16_t Temperature;
 int16_t PortReading;
 double CalibrateA;
+int16_t PortInterface;
 int16_t DisableAlarm;
 int16_t UseWaveFile;
 int16_t AlertLow;
@@ -21,7 +24,8 @@ void ResetMonitorState() {
   Normal = 999;
   Temperature = 1;
   PortReading = 1;
-  CalibrateA = 500.0;
+  CalibrateA = kDefaultCalibrateA;
+  PortInterface = 1;
   DisableAlarm = 0;
   UseWaveFile = 0;
   AlertLow = 1;

@@ -10,6 +10,7 @@ extern int16_t Normal;           // normal operating temperature, degrees F
 extern int16_t Temperature;      // last temperature, whole degrees F
 extern int16_t PortReading;      // last port reading, 0..1023
 extern double CalibrateA;        // port reading of the calibration plug
+extern int16_t PortInterface;    // 1: joystick 1 is a port interface, so CalibrateA applies
 extern int16_t DisableAlarm;     // nonzero: the alarm is switched off
 extern int16_t UseWaveFile;      // 1: wave cues instead of beeps
 extern int16_t AlertLow;         // 1: bring the window forward at Level 1

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/calibration.h"
 #include "core/monitor_state.h"
 
 int16_t GetPortValue(int32_t lParam) {
@@ -10,7 +11,7 @@ int16_t GetPortValue(int32_t lParam) {
 }
 
 double CalcResistance(double Reading) {
-  const double q = CalibrateA / 100000;
+  const double q = ConversionCalibration() / 100000;
   const double r = 1 / q;
   return r * Reading - 1000;
 }
@@ -53,7 +54,8 @@ void SplitDigits(int16_t value, int16_t htovalue[3]) {
 
 bool ProcessSample(int32_t lParam, int16_t htovalue[3]) {
   PortReading = GetPortValue(lParam);
-  if (CalibrateA == 0) {
+  const double calibration = ConversionCalibration();
+  if (calibration == 0) {
     htovalue[0] = htovalue[1] = htovalue[2] = kNoReadingDigit;
     return false;
   }
@@ -63,13 +65,13 @@ bool ProcessSample(int32_t lParam, int16_t htovalue[3]) {
   static int16_t last_reading = -1;  // no reading converted yet
   static double last_calibration = 0;
   static int16_t last_temperature = 0;
-  if (PortReading != last_reading || CalibrateA != last_calibration) {
+  if (PortReading != last_reading || calibration != last_calibration) {
     const double Resistance = CalcResistance(PortReading);
     const double Celsius = CalcTemperature(Resistance);
     const double Farenheit = CelsiusToFahrenheit(Celsius);
     last_temperature = TruncateTemperature(Farenheit);
     last_reading = PortReading;
-    last_calibration = CalibrateA;
+    last_calibration = calibration;
   }
   Temperature = last_temperature;
   SplitDigits(Temperature, htovalue);

@@ -16,7 +16,8 @@ inline constexpr int16_t kNoReadingDigit = -1;
 // The port reading carried in the X position (low word of lParam): 0..1023.
 int16_t GetPortValue(int32_t lParam);
 
-// Sensor resistance in ohms for a port reading under the current CalibrateA.
+// Sensor resistance in ohms for a port reading under the calibration in
+// force (ConversionCalibration: CalibrateA for a port interface).
 double CalcResistance(double Reading);
 
 // Degrees Celsius for a resistance in ohms. A resistance of 0 or below, or a
@@ -37,7 +38,7 @@ void SplitDigits(int16_t value, int16_t htovalue[3]);
 // Turns one MM_JOY1MOVE's lParam into the port reading (PortReading), the
 // temperature in whole degrees Fahrenheit (Temperature) and its three
 // readout digits (htovalue); drawing and the alarm are the caller's. Returns false when the
-// calibration leaves nothing to show (CalibrateA of 0): PortReading is still taken, so the user can
-// calibrate again, but Temperature keeps its value, every digit is kNoReadingDigit and the caller
-// leaves the alarm alone.
+// calibration leaves nothing to show (a CalibrateA of 0 on a port interface): PortReading is still
+// taken, so the user can calibrate again, but Temperature keeps its value, every digit is
+// kNoReadingDigit and the caller leaves the alarm alone.
 bool ProcessSample(int32_t lParam, int16_t htovalue[3]);

@@ -4,6 +4,8 @@
 // processed inside each DialogBox call.
 #include "shell/commands.h"
 
+#include <cstdio>
+
 #include "core/calibration.h"
 #include "core/monitor_state.h"
 #include "display/panel_description.h"
@@ -12,9 +14,14 @@
 #include "shell/dialogs.h"
 #include "shell/help_path.h"
 #include "shell/instance.h"
+#include "shell/sensor.h"
 #include "win16/ctl3d/ctl3d.h"
 
 namespace {
+
+constexpr char kNoCalibrationCaption[] = "Calibration";
+constexpr char kNoCalibrationFormat[] =
+    "Thermeon! reads %s directly: this sensor needs no calibration, and none was made.";
 
 // Dialog `idd` with a fresh instance of `lpDialogProc`; the dialog's result.
 int RunDialog(HWND hwnd, WORD idd, DLGPROC lpDialogProc) {
@@ -22,6 +29,12 @@ int RunDialog(HWND hwnd, WORD idd, DLGPROC lpDialogProc) {
   const int result = DialogBox(hInst, MAKEINTRESOURCE(idd), hwnd, lpProc);
   FreeProcInstance(lpProc);
   return result;
+}
+
+void ShowNoCalibrationNotice(HWND hwnd) {
+  char text[sizeof kNoCalibrationFormat + MAXPNAMELEN];
+  std::snprintf(text, sizeof text, kNoCalibrationFormat, SensorCaps.szPname);
+  MessageBox(hwnd, text, kNoCalibrationCaption, MB_OK | MB_ICONASTERISK);
 }
 
 }  // namespace
@@ -43,6 +56,12 @@ LRESULT DoAlarmSettings(HWND hwnd) {
 }
 
 LRESULT DoCalibrate(HWND hwnd) {
+  // A sensor read directly has no plug to measure: whatever it read now
+  // would be taken for the plug, and every reading after it would be off.
+  if (PortInterface != 1) {
+    ShowNoCalibrationNotice(hwnd);
+    return 0;
+  }
   // Cancel (or Escape) at step 1 changes nothing.
   if (RunDialog(hwnd, IDD_CALIBRATE_STEP1, Calibrate) == 0) return 0;
   // The reading of the last sample before step 1 closed: the plug's.

@@ -10,8 +10,9 @@ LRESULT DoConfigure(HWND hwnd);
 // Options > Alarm Settings...: the Alarm settings dialog, which stores its
 // own choices; the panel then tells the alarm's state.
 LRESULT DoAlarmSettings(HWND hwnd);
-// Options > Calibrate...: the three calibration dialogs and the new
-// calibration reading.
+// Options > Calibrate...: on a port interface the three calibration dialogs
+// and the new calibration reading; on a sensor read directly a notice that
+// it needs no calibration.
 LRESULT DoCalibrate(HWND hwnd);
 // Options > Turn Off Alarm: silences the alarm until it is enabled again,
 // and the panel says so.

@@ -8,6 +8,7 @@
 #include "res/resource_ids.h"
 #include "shell/commands.h"
 #include "shell/instance.h"
+#include "shell/sensor.h"
 #include "shell/thermeon.h"
 #include "win16/mmsystem.h"
 
@@ -31,6 +32,8 @@ LRESULT OnCreate(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     MessageBeep(MB_ICONEXCLAMATION);
     MessageBox(hwnd, kNoSensorNotice, nullptr, MB_ICONEXCLAMATION);
   }
+  // Before the first sample is converted: it decides the calibration.
+  LearnSensor();
   LoadPanelBitmaps(hInst);
   // Modal while the window is still hidden and the settings unread; samples
   // taken meanwhile draw nothing, as the memory context comes only after.

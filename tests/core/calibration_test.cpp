@@ -43,3 +43,33 @@ TEST(Calibration, AReadingOfZeroIsTakenAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sensor read directly reports under the default calibration, so a stored
+// calibration (a plug's, or one taken by mistake) must not touch it; on a
+// port interface the calibration is what fits the thermistor.
+TEST(Calibration, AppliesToAPortInterfaceOnly) {
+  const struct {
+    int16_t port_interface;
+    double calibration;
+    int reading;
+    int16_t shown;
+  } kCases[] = {
+      {0, 168.0, 500, 77}, {0, 168.0, 250, 105}, {0, 0.0, 500, 77},   {0, 500.0, 500, 77},
+      {1, 168.0, 500, 42}, {1, 500.0, 500, 77},  {1, 512.0, 512, 77},  // 42: 296 619 ohms
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "port " << c.port_interface << ", Calibrate "
+                                    << c.calibration << ", reading " << c.reading);
+    ResetMonitorState();
+    PortInterface = c.port_interface;
+    CalibrateA = c.calibration;
+    int16_t htovalue[3];
+    ASSERT_TRUE(ProcessSample(PositionFor(c.reading), htovalue));
+    EXPECT_EQ(Temperature, c.shown);
+    EXPECT_EQ(CalibrateA, c.calibration) << "the stored calibration stays for a port interface";
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "shell/dialog_driver.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
+#include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 
 namespace {
 
@@ -163,6 +164,51 @@ TEST(CalibrationBeforeAnySample, StoresTheStartReadingOfOne) {
   RunCalibration(host, {Press(Qt::Key_Return), Press(Qt::Key_Return), Press(Qt::Key_Return)});
   EXPECT_EQ(CalibrateA, 1.0);
   EXPECT_EQ(shell_test::SettingsText(), "[Temperature]\nCalibrate=1\n");
+}
+
+// The processor's sensor, a temperature file and the simulated sensor are
+// read directly: a calibration stored for a port interface leaves their
+// readings alone, and the command says so instead of taking a "plug".
+TEST(CalibrationOfASensorReadDirectly, IsRefusedWithANoticeAndChangesNothing) {
+  const std::string kFile = "[Temperature]\nCalibrate=168\n[Settings]\nWave=1\n";
+  shell_test::WriteSettings(kFile);
+  ProgramHost host;
+  win16::ScriptedJoystickDescribe(
+      {"coretemp Package id 0, /sys/class/hwmon/hwmon3/temp1_input", false, {}, {}});
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(PortInterface, 0);
+  EXPECT_EQ(CalibrateA, 168.0) << "kept for when a port interface is back";
+  host.Sample(PositionFor(500));
+  EXPECT_EQ(Temperature, 77) << "the sensor's own temperature, whatever Calibrate holds";
+  EXPECT_EQ(art::CellsShown(host.Surface()), (std::array<int, 3>{0, 7, 7}));
+  TakeCues();
+
+  std::vector<win16::test::MessageBoxFacts> notices;
+  AnswerNotices([&](const win16::test::MessageBoxFacts& facts) { notices.push_back(facts); });
+  const auto shown = RunCalibration(host, {nullptr, nullptr, nullptr});
+  EXPECT_TRUE(shown.empty()) << "no calibration step";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].owner, host.Window());
+  EXPECT_EQ(notices[0].caption, "Calibration");
+  EXPECT_EQ(notices[0].text,
+            "Thermeon! reads coretemp Package id 0, /sys/class/hwmon/hwmon3/temp1_input directly: "
+            "this sensor needs no calibration, and none was made.");
+  EXPECT_EQ(notices[0].type, static_cast<UINT>(MB_OK | MB_ICONASTERISK));
+  EXPECT_EQ(CalibrateA, 168.0);
+  EXPECT_EQ(shell_test::SettingsText(), kFile);
+  host.Sample(PositionFor(300));
+  host.Sample(PositionFor(500));
+  EXPECT_EQ(Temperature, 77);
+}
+
+// A port interface still calibrates, stored calibration and all.
+TEST(CalibrationOfAPortInterface, StillConvertsWithTheStoredCalibration) {
+  shell_test::WriteSettings("[Temperature]\nCalibrate=168\n");
+  ProgramHost host;
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(PortInterface, 1);
+  host.Sample(PositionFor(168));
+  EXPECT_EQ(Temperature, 77);
 }
 
 }  // namespace

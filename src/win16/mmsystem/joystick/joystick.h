@@ -1,5 +1,5 @@
 // The joystick service: capture of joystick 1 for a window, which then gets
-// MM_JOY1MOVE at every poll.
+// MM_JOY1MOVE at every poll, and what joystick 1 is.
 #pragma once
 
 #include "win16/types.h"
@@ -22,3 +22,23 @@ UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged);
 // Stops the polls; once it returns no further MM_JOY1MOVE is posted.
 // Releasing a joystick that is not captured is no error.
 UINT joyReleaseCapture(UINT uJoyID);
+
+// Room for the words naming a joystick, with the terminating zero.
+#define MAXPNAMELEN 256
+
+// JOYCAPS.wCaps bits.
+#define JOYCAPS_PORTINTERFACE 0x0001  // a thermistor on a port interface: calibration applies
+#define JOYCAPS_TEMPMAX 0x0002        // lTempMax holds the sensor's own high limit
+#define JOYCAPS_TEMPCRITICAL 0x0004   // lTempCritical holds its critical limit
+
+typedef struct joycaps_tag {
+  char szPname[MAXPNAMELEN];  // what is read, for the user: "joystick device /dev/input/js0"
+  UINT wCaps;                 // JOYCAPS_ bits
+  LONG lTempMax;              // millidegrees Celsius, with JOYCAPS_TEMPMAX
+  LONG lTempCritical;         // millidegrees Celsius, with JOYCAPS_TEMPCRITICAL
+} JOYCAPS;
+
+// Fills *lpCaps (cbCaps bytes, sizeof(JOYCAPS)) with what stands behind the
+// captured joystick 1. JOYERR_UNPLUGGED while it is not captured (there is
+// nothing to describe), JOYERR_PARMS for another joystick or a wrong size.
+UINT joyGetDevCaps(UINT uJoyID, JOYCAPS* lpCaps, UINT cbCaps);

@@ -18,9 +18,24 @@ struct JoyPosition {
   bool operator==(const JoyPosition&) const = default;
 };
 
+// What stands behind joystick 1, as joyGetDevCaps tells the program.
+struct JoystickFacts {
+  // What is read, in the words the start line on stderr uses:
+  // "joystick device /dev/input/js0", "the simulated sensor".
+  std::string words;
+  // The positions come from a thermistor on a port interface, whose
+  // calibration plug fits the conversion. A sensor read directly reports
+  // positions under the default calibration, and calibrating it spoils them.
+  bool port_interface = false;
+  // The sensor's own limits in degrees Celsius, where its chip has them:
+  // the temperature it should stay below, and the one it must never reach.
+  std::optional<double> max_celsius;
+  std::optional<double> critical_celsius;
+};
+
 // A source of positions for one capture. The capture creates it, calls Open
-// once, then Poll at every tick of its poll timer (a Qt timer on the GUI
-// thread), and destroys it once the timer has stopped; all on the GUI
+// once (which says on stderr, in one line, what it reads), then Poll at every tick of its poll
+// timer (a Qt timer on the GUI thread), and destroys it once the timer has stopped; all on the GUI
 // thread. A driver owns whatever threads it starts and joins them in its
 // destructor, but for one still waiting on a source that does not answer,
 // which it leaves to end on its own.
@@ -41,6 +56,10 @@ class JoystickDriver {
   // touch the message queue. A position must come from the source, never be made
   // up.
   virtual std::optional<JoyPosition> Poll() = 0;
+
+  // What the source is. Asked once, on the GUI thread, after Open succeeded
+  // and before the first Poll; must not wait for the source.
+  virtual JoystickFacts Facts() const = 0;
 };
 
 }  // namespace win16

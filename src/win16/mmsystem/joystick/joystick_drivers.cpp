@@ -58,11 +58,8 @@ std::unique_ptr<JoystickDriver> JoystickOpenDevice(const JoystickChoice& choice,
     std::filesystem::path path = choice.device_dir / ("js" + std::to_string(i));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
-    if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) {
-      // The search chose it: say which, as a stick may be no thermistor.
-      std::fprintf(stderr, "thermeon: reading joystick device %s\n", path.c_str());
-      return driver;
-    }
+    // The driver says which it opened: a stick may be no thermistor.
+    if (auto driver = JoystickOpened(LinuxJsCreate(path), why)) return driver;
     // A device that is there but will not open (permissions, most often)
     // is worth a word before the search moves on to something else.
     std::fprintf(stderr, "thermeon: %s; trying the next sensor\n", why->c_str());

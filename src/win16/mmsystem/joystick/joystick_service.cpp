@@ -1,8 +1,10 @@
-// Implements joySetCapture and joyReleaseCapture. One capture at a time, as
-// there is one joystick 1.
+// Implements joySetCapture, joyReleaseCapture and joyGetDevCaps. One capture
+// at a time, as there is one joystick 1.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -24,8 +26,9 @@ class JoystickQueuePoster final : public JoyMessagePoster {
 };
 
 JoystickQueuePoster g_joystick_poster;
-std::mutex g_joystick_mutex;                          // guards g_joystick_capture
+std::mutex g_joystick_mutex;                          // guards what follows
 std::unique_ptr<JoystickCapture> g_joystick_capture;  // joystick 1's capture, if any
+JoystickFacts g_joystick_facts;                       // what the capture reads
 
 // A program that ends with joystick 1 still captured must not leave the poll
 // timer posting into a queue that static destruction has already taken
@@ -39,6 +42,8 @@ void JoystickEnsureReleaseAtExit() {
   }();
   (void)registered;
 }
+
+LONG JoystickMillidegrees(double celsius) { return static_cast<LONG>(std::lround(celsius * 1000)); }
 
 }  // namespace
 
@@ -59,6 +64,7 @@ UINT joySetCapture(HWND hwnd, UINT uJoyID, UINT uPeriod, BOOL fChanged) {
   std::chrono::milliseconds period =
       std::max(std::chrono::milliseconds(uPeriod), kShortestJoyPeriod);
   JoystickEnsureReleaseAtExit();
+  g_joystick_facts = driver->Facts();
   g_joystick_capture = std::make_unique<JoystickCapture>(std::move(driver), g_joystick_poster, hwnd,
                                                          period, fChanged != FALSE);
   // The poll timer ticks on the application's GUI thread alone.
@@ -78,5 +84,26 @@ UINT joyReleaseCapture(UINT uJoyID) {
     released = std::move(g_joystick_capture);
   }
   released.reset();  // stops the polls and closes the driver, outside the lock
+  return JOYERR_NOERROR;
+}
+
+UINT joyGetDevCaps(UINT uJoyID, JOYCAPS* lpCaps, UINT cbCaps) {
+  using namespace win16;
+  if (uJoyID != JOYSTICKID1 || lpCaps == nullptr || cbCaps != sizeof(JOYCAPS)) return JOYERR_PARMS;
+  std::lock_guard lock(g_joystick_mutex);
+  if (!g_joystick_capture) return JOYERR_UNPLUGGED;
+  *lpCaps = JOYCAPS{};
+  // Words too long for the record are cut; the start line has them whole.
+  const std::string& words = g_joystick_facts.words;
+  std::memcpy(lpCaps->szPname, words.data(), std::min(words.size(), sizeof lpCaps->szPname - 1));
+  if (g_joystick_facts.port_interface) lpCaps->wCaps |= JOYCAPS_PORTINTERFACE;
+  if (g_joystick_facts.max_celsius) {
+    lpCaps->wCaps |= JOYCAPS_TEMPMAX;
+    lpCaps->lTempMax = JoystickMillidegrees(*g_joystick_facts.max_celsius);
+  }
+  if (g_joystick_facts.critical_celsius) {
+    lpCaps->wCaps |= JOYCAPS_TEMPCRITICAL;
+    lpCaps->lTempCritical = JoystickMillidegrees(*g_joystick_facts.critical_celsius);
+  }
   return JOYERR_NOERROR;
 }

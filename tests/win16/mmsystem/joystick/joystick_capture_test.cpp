@@ -59,6 +59,7 @@ class SteadyDriver : public win16::JoystickDriver {
     ++polls;
     return JoyPosition{1000, 2000, 0};
   }
+  win16::JoystickFacts Facts() const override { return {"a steady test source", true, {}, {}}; }
   int polls = 0;
 };
 

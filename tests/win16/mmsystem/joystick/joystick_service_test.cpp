@@ -206,3 +206,37 @@ TEST_F(JoystickService, RefusesACaptureOffTheGuiThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JoystickService, DevCapsDescribeTheCapturedJoystick) {
+  JOYCAPS caps;
+  EXPECT_EQ(joyGetDevCaps(JOYSTICKID1, &caps, sizeof caps), static_cast<UINT>(JOYERR_UNPLUGGED))
+      << "nothing captured, nothing to describe";
+  win16::ScriptedJoystickDescribe({"coretemp Package id 0, /sys/x", false, 80.0, 99.5});
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(joyGetDevCaps(JOYSTICKID1 + 1, &caps, sizeof caps), static_cast<UINT>(JOYERR_PARMS));
+  EXPECT_EQ(joyGetDevCaps(JOYSTICKID1, &caps, sizeof caps - 1), static_cast<UINT>(JOYERR_PARMS));
+  EXPECT_EQ(joyGetDevCaps(JOYSTICKID1, nullptr, sizeof caps), static_cast<UINT>(JOYERR_PARMS));
+  ASSERT_EQ(joyGetDevCaps(JOYSTICKID1, &caps, sizeof caps), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_STREQ(caps.szPname, "coretemp Package id 0, /sys/x");
+  EXPECT_EQ(caps.wCaps, static_cast<UINT>(JOYCAPS_TEMPMAX | JOYCAPS_TEMPCRITICAL));
+  EXPECT_EQ(caps.lTempMax, 80000);
+  EXPECT_EQ(caps.lTempCritical, 99500);
+
+  // A port interface, with words too long for the record: cut, still ended.
+  joyReleaseCapture(JOYSTICKID1);
+  win16::ScriptedJoystickDescribe({std::string(400, 'w'), true, std::nullopt, std::nullopt});
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(joySetCapture(hwnd_, JOYSTICKID1, 0, FALSE), static_cast<UINT>(JOYERR_NOERROR));
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(joyGetDevCaps(JOYSTICKID1, &caps, sizeof caps), static_cast<UINT>(JOYERR_NOERROR));
+  EXPECT_EQ(std::string(caps.szPname), std::string(MAXPNAMELEN - 1, 'w'));
+  EXPECT_EQ(caps.wCaps, static_cast<UINT>(JOYCAPS_PORTINTERFACE));
+  joyReleaseCapture(JOYSTICKID1);
+  EXPECT_EQ(joyGetDevCaps(JOYSTICKID1, &caps, sizeof caps), static_cast<UINT>(JOYERR_UNPLUGGED));
+}
+
+}  // namespace

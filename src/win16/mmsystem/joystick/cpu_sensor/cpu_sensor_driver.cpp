@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "win16/hot.h"
+#include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_facts.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_reader.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_search.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_worker.h"
@@ -54,6 +55,7 @@ class CpuSensorDriver final : public JoystickDriver {
     if (!choice) return false;
     const std::string announcement = announcement_(*choice);
     const std::string where = CpuSensorWhere(*choice);
+    facts_ = CpuSensorFacts(*choice);
     CpuSensorFinder find_again = make_finder_(*choice);
     reader_ = std::make_unique<CpuSensorReader>(std::move(*choice), std::move(find_again));
     if (!reader_->Open()) {
@@ -74,10 +76,13 @@ class CpuSensorDriver final : public JoystickDriver {
     return CpuSensorPosition(celsius);
   }
 
+  JoystickFacts Facts() const override { return facts_; }
+
  private:
   std::function<std::optional<CpuSensorChoice>(std::string*)> open_;
   std::function<CpuSensorFinder(const CpuSensorChoice&)> make_finder_;
   std::function<std::string(const CpuSensorChoice&)> announcement_;
+  JoystickFacts facts_;                      // as found at Open
   std::unique_ptr<CpuSensorReader> reader_;  // the poll's own, until it is the worker's
   std::unique_ptr<CpuSensorWorker> worker_;  // once the sensor has read slowly
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -76,8 +77,17 @@ class LinuxJsDriver final : public JoystickDriver {
 
   bool Open(std::string* why) override {
     fd_ = LinuxJsOpenDevice(path_, why);
-    return fd_ >= 0;
+    if (fd_ < 0) return false;
+    struct stat st;
+    const bool fifo = fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode);
+    words_ = (fifo ? "the FIFO " : "joystick device ") + path_;
+    std::fprintf(stderr, "thermeon: reading %s\n", words_.c_str());
+    return true;
   }
+
+  // A joystick device or a FIFO speaking its protocol carries the port
+  // interface's thermistor: calibration is what fits it.
+  JoystickFacts Facts() const override { return {words_, true, std::nullopt, std::nullopt}; }
 
   WIN16_HOT std::optional<JoyPosition> Poll() override {
     if (fd_ < 0) {
@@ -171,6 +181,7 @@ class LinuxJsDriver final : public JoystickDriver {
   }
 
   std::string path_;
+  std::string words_;  // what Open found at path_, for the user
   int fd_ = -1;
   LinuxJsEventReader reader_;
   Clock::time_point next_reopen_{};

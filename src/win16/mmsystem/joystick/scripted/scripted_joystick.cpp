@@ -2,6 +2,7 @@
 // the program captures and feeds it while the program runs.
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 
+#include <cstdio>
 #include <deque>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace {
 
 struct ScriptedJoystickScript {
   bool fail_capture = false;
+  JoystickFacts facts = ScriptedJoystickPortFacts();
   bool silent = false;  // the current position is withdrawn
   std::deque<JoyPosition> queued;
   int open_drivers = 0;
@@ -34,8 +36,12 @@ class ScriptedJoystickDriver final : public JoystickDriver {
     }
     opened_ = true;
     ++g_scripted.open_drivers;
+    facts_ = g_scripted.facts;
+    std::fprintf(stderr, "thermeon: reading %s\n", facts_.words.c_str());
     return true;
   }
+
+  JoystickFacts Facts() const override { return facts_; }
 
   std::optional<JoyPosition> Poll() override {
     std::lock_guard lock(g_scripted_mutex);
@@ -51,6 +57,7 @@ class ScriptedJoystickDriver final : public JoystickDriver {
 
  private:
   bool opened_ = false;
+  JoystickFacts facts_;  // as the script said at Open
   std::optional<JoyPosition> current_;
 };
 
@@ -61,6 +68,13 @@ void ScriptedJoystickReset() {
   const int open_drivers = g_scripted.open_drivers;
   g_scripted = ScriptedJoystickScript();
   g_scripted.open_drivers = open_drivers;
+}
+
+JoystickFacts ScriptedJoystickPortFacts() { return {"the scripted joystick", true, {}, {}}; }
+
+void ScriptedJoystickDescribe(const JoystickFacts& facts) {
+  std::lock_guard lock(g_scripted_mutex);
+  g_scripted.facts = facts;
 }
 
 void ScriptedJoystickFailCapture(bool fail) {

@@ -10,8 +10,16 @@
 
 namespace win16 {
 
-// Forgets the queued positions and a requested failure.
+// Forgets the queued positions, a requested failure and the facts given.
 void ScriptedJoystickReset();
+
+// What the scripted joystick says it is unless told otherwise: a port
+// interface, "the scripted joystick".
+JoystickFacts ScriptedJoystickPortFacts();
+
+// What the next capture says joystick 1 is, so a test can stand in for any
+// kind of source: a port interface, or a sensor read directly with limits.
+void ScriptedJoystickDescribe(const JoystickFacts& facts);
 
 // While set, capture fails as if there were no sensor.
 void ScriptedJoystickFailCapture(bool fail);

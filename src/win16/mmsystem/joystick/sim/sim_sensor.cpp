@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "win16/mmsystem/joystick/thermistor_port.h"
@@ -12,6 +13,7 @@ namespace win16 {
 
 namespace {
 
+constexpr char kSimWords[] = "the simulated sensor";
 constexpr double kSimMiddle = (kSimCoolestCelsius + kSimHottestCelsius) / 2;
 constexpr double kSimSwing = (kSimHottestCelsius - kSimCoolestCelsius) / 2;
 constexpr double kSimSlowPeriod = 170.0;  // seconds
@@ -22,8 +24,13 @@ class SimDriver final : public JoystickDriver {
  public:
   bool Open(std::string*) override {
     start_ = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "thermeon: reading %s\n", kSimWords);
     return true;
   }
+
+  // Made up as a temperature, not as a port's reading: nothing to calibrate,
+  // and no chip with limits of its own.
+  JoystickFacts Facts() const override { return {kSimWords, false, std::nullopt, std::nullopt}; }
 
   std::optional<JoyPosition> Poll() override {
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
