@@ -334,7 +334,8 @@ TEST(ShippedHelpFile, SaysWhatAUserNeedsToKnow) {
       {5, "`desktop/README.TXT`"},
       // Who calibrates, who must not, and how to undo it.
       {3, "calibration plug"},
-      {3, "Do not calibrate"},
+      {3, "needs no\n  calibration"},
+      {5, "read directly and need no\ncalibration"},
       {3, "processor's own"},
       {3, "`[Temperature]`"},
       {3, "Calibrate=500"},

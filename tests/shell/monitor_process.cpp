@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -105,6 +106,13 @@ void MonitorProcess::Stop() {
   if (!Running()) return;
   kill(pid_, SIGKILL);
   WaitForExit(10000);
+}
+
+std::string Complaints(const std::string& said) {
+  constexpr std::string_view kStartLine = "thermeon: reading ";
+  std::string rest = said;
+  if (rest.starts_with(kStartLine)) rest.erase(0, rest.find('\n') + 1);
+  return rest;
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -58,3 +58,7 @@ class MonitorProcess {
 
 // The whole content of a file, or "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// What a monitor said on stderr beyond the start line naming its sensor,
+// which every start gives ("thermeon: reading ..."): its complaints.
+std::string Complaints(const std::string& said);

@@ -91,7 +91,10 @@ constexpr PrivateFolders kSessionFolder{.session_folder = true};
 TEST(OneCopyPerUser, SecondCopyExitsQuietlyAndADeadCopyFreesTheWay) {
   Home home;
   EXPECT_EQ(SecondLeavesFirstRunning(home.Copy("first"), home.Copy("second")), "");
-  EXPECT_EQ(Said(home.Copy("first")), "") << "the first copy complained";
+  const std::string first_said = Said(home.Copy("first"));
+  EXPECT_EQ(Complaints(first_said), "") << "the first copy complained";
+  EXPECT_EQ(first_said.rfind("thermeon: reading the FIFO ", 0), 0u)
+      << "no start line: " << first_said;
 
   // The first copy was killed without cleaning up: a new one runs.
   const MonitorOptions third = home.Copy("third");
@@ -186,7 +189,7 @@ TEST(OneCopyPerUser, TheOwnFolderIsInTmpWhateverTheEnvironment) {
     struct stat st {};
     if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + own.string();
     if ((st.st_mode & 0777) != 0700 || st.st_uid != getuid()) return "the folder is not private";
-    if (!Said(first).empty()) return "the first copy complained: " + Said(first);
+    if (!Complaints(Said(first)).empty()) return "the first copy complained: " + Said(first);
     return "";
   });
 }

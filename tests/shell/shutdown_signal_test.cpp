@@ -62,7 +62,7 @@ TEST(EndedBySignal, TermIntAndHupCloseTheMainWindowAndExitWithZero) {
     ASSERT_TRUE(monitor.StartMonitoring()) << monitor.Said();
     monitor.process.Signal(signal_number);
     ExpectEndsWithZero(monitor);
-    EXPECT_EQ(monitor.Said().find("thermeon:"), std::string::npos) << monitor.Said();
+    EXPECT_EQ(Complaints(monitor.Said()).find("thermeon:"), std::string::npos) << monitor.Said();
   }
 }
 

@@ -55,8 +55,7 @@ TEST_F(DriverChoice, UnsetTakesTheFirstJoystickDeviceBeforeTheCpuSensor) {
   joytest::StderrCapture stderr_text;
   auto driver = Open("");
   ASSERT_TRUE(driver) << why_;
-  EXPECT_EQ(stderr_text.Text(),
-            "thermeon: reading joystick device " + (devices_ / "js1").string() + "\n")
+  EXPECT_EQ(stderr_text.Text(), "thermeon: reading the FIFO " + (devices_ / "js1").string() + "\n")
       << "the search says what it chose";
   // The FIFO has said nothing yet; the CPU sensor would have a reading.
   EXPECT_EQ(driver->Poll(), std::nullopt);
