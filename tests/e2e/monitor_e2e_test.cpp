@@ -31,6 +31,22 @@ class MonitorOnDesktop : public MonitorOnDesktopFixture {
 
   // Alarms sound nowhere and at once, unless a test wants cues that hold.
   MonitorOnDesktop() { sound_ = "null"; }
+
+  QString WindowState(unsigned long window) const {
+    return QString::fromUtf8(
+        desktop_.Run("xprop", {"-id", QString::number(window), "WM_STATE", "_NET_WM_STATE"}));
+  }
+
+  // Minimises `window` and waits until the desktop has; false when it never
+  // does.
+  bool Minimise(unsigned long window) {
+    desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
+    QDeadlineTimer minimised(kWaitMs);
+    while (!WindowState(window).contains("window state: Iconic") && !minimised.hasExpired()) {
+      QThread::msleep(50);
+    }
+    return WindowState(window).contains("window state: Iconic");
+  }
 };
 
 TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
@@ -57,6 +73,34 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end when closed";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(monitor_.exitCode(), 0);
+}
+
+// Started again while it runs minimised, the monitor comes forward:
+// restored, raised and given the focus; the second start ends at once,
+// with exit code 0.
+TEST_F(MonitorOnDesktop, ASecondStartBringsTheMinimisedMonitorForward) {
+  const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
+  ASSERT_NE(window, 0u) << "no window titled Thermeon!";
+  ASSERT_TRUE(Minimise(window)) << "could not minimise";
+
+  QProcess second;
+  second.setProcessEnvironment(monitor_.processEnvironment());
+  second.setProcessChannelMode(QProcess::ForwardedChannels);
+  second.start(QString::fromStdString(executable_), {});
+  ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+
+  auto active = [&] { return desktop_.Run("xdotool", {"getactivewindow"}).trimmed().toULong(); };
+  QDeadlineTimer deadline(kWaitMs);
+  while ((!WindowState(window).contains("window state: Normal") || active() != window) &&
+         !deadline.hasExpired()) {
+    QThread::msleep(50);
+  }
+  EXPECT_TRUE(WindowState(window).contains("window state: Normal"))
+      << "still minimised: " << WindowState(window).toStdString();
+  EXPECT_EQ(active(), window) << "restored but not given the focus";
+  EXPECT_EQ(monitor_.state(), QProcess::Running);
 }
 
 // Qt picks its GLib event dispatcher when QT_NO_GLIB is set but empty, its
@@ -120,22 +164,12 @@ class AlarmingMonitorOnDesktop : public MonitorOnDesktop {
         "[Settings]\nContinuous=1\nInterrupt Level 2=1\n");
     MonitorOnDesktop::SetUp();
   }
-
-  QString WindowState(unsigned long window) const {
-    return QString::fromUtf8(
-        desktop_.Run("xprop", {"-id", QString::number(window), "WM_STATE", "_NET_WM_STATE"}));
-  }
 };
 
 TEST_F(AlarmingMonitorOnDesktop, AnAlarmLeavesTheMinimisedWindowMinimisedAndAsksForAttention) {
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
-  desktop_.Run("xdotool", {"windowminimize", "--sync", QString::number(window)});
-  QDeadlineTimer minimised(kWaitMs);
-  while (!WindowState(window).contains("window state: Iconic") && !minimised.hasExpired()) {
-    QThread::msleep(50);
-  }
-  ASSERT_TRUE(WindowState(window).contains("window state: Iconic")) << "could not minimise";
+  ASSERT_TRUE(Minimise(window)) << "could not minimise";
 
   Feed(500);  // 77 °F, above Level 2: at every poll the alarm brings the window forward
   QDeadlineTimer deadline(kWaitMs);

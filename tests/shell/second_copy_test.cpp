@@ -1,14 +1,18 @@
 // Two real copies of the program for one user, however the second is
 // started and whatever its environment: it ends at once with exit code 0
-// and leaves the first running, even once the lock's file is deleted; a
-// copy that dies frees the way. A place where the lock cannot be kept is
-// reported and passed over, and both copies still meet at the other one.
+// and leaves the first running, even once a /tmp cleaner has removed the
+// lock's socket or its folder; a copy that dies frees the way. Whatever
+// else holds the socket's name in the user's own folder makes way, never
+// followed; an own folder that cannot serve is reported and the runtime
+// folder serves instead.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,18 @@ struct Home {
 
 std::string Said(const MonitorOptions& copy) { return ReadWholeFile(copy.stderr_path); }
 
+// What the copy complained of: past its start line, and past the line the
+// offscreen platform the copies run on says each time a later start raises
+// a window.
+std::string ComplaintsOf(const MonitorOptions& copy) {
+  constexpr std::string_view kOffscreenRaise = "This plugin does not support raise()\n";
+  std::string said = Complaints(Said(copy));
+  for (size_t at; (at = said.find(kOffscreenRaise)) != std::string::npos;) {
+    said.erase(at, kOffscreenRaise.size());
+  }
+  return said;
+}
+
 // Starts `first` and waits until it monitors, then `second`, which must end
 // at once with exit code 0 while the first runs on. Empty when so; else what
 // went wrong. Usable inside WithPrivateRunUser, so it asserts nothing itself.
@@ -92,7 +108,7 @@ TEST(OneCopyPerUser, SecondCopyExitsQuietlyAndADeadCopyFreesTheWay) {
   Home home;
   EXPECT_EQ(SecondLeavesFirstRunning(home.Copy("first"), home.Copy("second")), "");
   const std::string first_said = Said(home.Copy("first"));
-  EXPECT_EQ(Complaints(first_said), "") << "the first copy complained";
+  EXPECT_EQ(ComplaintsOf(home.Copy("first")), "") << "the first copy complained";
   EXPECT_EQ(first_said.rfind("thermeon: reading the FIFO ", 0), 0u)
       << "no start line: " << first_said;
 
@@ -133,11 +149,7 @@ TEST(OneCopyPerUser, ACopyWithoutXdgRuntimeDirFindsTheSessionsCopy) {
     session.env["XDG_RUNTIME_DIR"] = SessionFolder();
     MonitorOptions bare = home.Copy("bare");
     bare.env["XDG_RUNTIME_DIR"] = std::nullopt;
-    std::string verdict = SecondLeavesFirstRunning(session, bare);
-    if (verdict.empty() && !fs::is_regular_file(SessionFolder() + "/thermeon.lock")) {
-      verdict = "no lock in the session folder";
-    }
-    return verdict;
+    return SecondLeavesFirstRunning(session, bare);
   });
 }
 
@@ -189,20 +201,20 @@ TEST(OneCopyPerUser, TheOwnFolderIsInTmpWhateverTheEnvironment) {
     struct stat st {};
     if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + own.string();
     if ((st.st_mode & 0777) != 0700 || st.st_uid != getuid()) return "the folder is not private";
-    if (!Complaints(Said(first)).empty()) return "the first copy complained: " + Said(first);
+    if (!ComplaintsOf(first).empty()) return "the first copy complained: " + Said(first);
     return "";
   });
 }
 
-// The lock's file removed from the runtime folder, or the whole own folder
-// removed, while the first copy runs: the other place still keeps a second
-// one out.
-TEST(OneCopyPerUser, RemovingALockPlaceWhileTheFirstRunsLetsNoSecondIn) {
+// The socket, or its whole folder, removed while the first copy runs (a
+// /tmp cleaner ageing them out): the first copy binds it again at once,
+// and says nothing; a second copy then still ends.
+TEST(OneCopyPerUser, ACleanerRemovingTheLockLetsNoSecondIn) {
   const struct {
     const char* name;
     void (*remove)(const Home&);
   } kCases[] = {
-      {"the lock file", [](const Home& h) { fs::remove(h.runtime / "thermeon.lock"); }},
+      {"the socket", [](const Home& h) { fs::remove(h.own / "thermeon.socket"); }},
       {"the own folder", [](const Home& h) { fs::remove_all(h.own); }},
   };
   for (const auto& c : kCases) {
@@ -213,34 +225,71 @@ TEST(OneCopyPerUser, RemovingALockPlaceWhileTheFirstRunsLetsNoSecondIn) {
     ASSERT_TRUE(one.Start(first));
     const int writer = OpenJoystickFifoWhenRead(*first.env.at("THERMEON_JOYSTICK"), kWaitMs);
     ASSERT_GE(writer, 0) << Said(first);
-    ASSERT_TRUE(fs::exists(home.runtime / "thermeon.lock"));
-    ASSERT_TRUE(fs::is_directory(home.own));
+    const fs::path socket = home.own / "thermeon.socket";
+    ASSERT_TRUE(fs::is_socket(socket));
     c.remove(home);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!fs::is_socket(socket) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(fs::is_socket(socket)) << "not bound again";
     MonitorProcess two;
     ASSERT_TRUE(two.Start(home.Copy("second")));
     const auto ended = two.WaitForExit(kWaitMs);
     EXPECT_TRUE(ended && ended->exited && ended->code == 0) << "a second copy runs";
     EXPECT_TRUE(one.Running());
+    EXPECT_EQ(ComplaintsOf(first), "") << "the first copy complained";
     close(writer);
   }
 }
 
-TEST(OneCopyPerUser, ALockPathThatCannotServeIsReportedAndPassedOver) {
+// Whatever else holds the socket's name in the own folder (something the
+// user left there) is cleared, never followed, and the copies meet.
+TEST(OneCopyPerUser, WhateverHoldsTheSocketsNameMakesWayUnfollowed) {
+  const struct {
+    const char* name;
+    void (*spoil)(const Home&);
+  } kCases[] = {
+      {"a plain file", [](const Home& h) { std::ofstream(h.own / "thermeon.socket") << "x"; }},
+      {"a dangling symlink",
+       [](const Home& h) {
+         fs::create_symlink(h.dir.path() / "elsewhere", h.own / "thermeon.socket");
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Home home;
+    fs::create_directory(home.own);
+    fs::permissions(home.own, fs::perms::owner_all);
+    c.spoil(home);
+    const MonitorOptions first = home.Copy("first");
+    EXPECT_EQ(SecondLeavesFirstRunning(first, home.Copy("second")), "");
+    EXPECT_EQ(ComplaintsOf(first), "") << "the first copy complained";
+    EXPECT_FALSE(fs::exists(home.dir.path() / "elsewhere")) << "the symlink was followed";
+  }
+}
+
+// An own folder that cannot serve (a folder in the socket's place, others
+// may write to it, read-only) is reported, and the copies meet in the
+// runtime folder instead.
+TEST(OneCopyPerUser, AnOwnFolderThatCannotServeIsReportedAndTheRuntimeFolderServes) {
   const struct {
     const char* name;
     void (*spoil)(const Home&);
     bool obey_file_modes;
   } kCases[] = {
-      {"the lock path is a folder",
-       [](const Home& h) { fs::create_directory(h.runtime / "thermeon.lock"); }, false},
-      {"the lock path is a dangling symlink",
+      {"a folder in the socket's place",
+       [](const Home& h) { fs::create_directories(h.own / "thermeon.socket"); }, false},
+      {"a folder others may write to",
        [](const Home& h) {
-         fs::create_symlink(h.dir.path() / "elsewhere", h.runtime / "thermeon.lock");
+         fs::create_directory(h.own);
+         fs::permissions(h.own, fs::perms::all);
        },
        false},
-      {"the runtime folder is read-only",
+      {"a read-only folder",
        [](const Home& h) {
-         fs::permissions(h.runtime, fs::perms::owner_read | fs::perms::owner_exec);
+         fs::create_directory(h.own);
+         fs::permissions(h.own, fs::perms::owner_read | fs::perms::owner_exec);
        },
        true},
   };
@@ -252,21 +301,10 @@ TEST(OneCopyPerUser, ALockPathThatCannotServeIsReportedAndPassedOver) {
     MonitorOptions second = home.Copy("second");
     first.obey_file_modes = second.obey_file_modes = c.obey_file_modes;
     EXPECT_EQ(SecondLeavesFirstRunning(first, second), "");
-    const std::string complaint = "cannot keep the one-copy lock in " + home.runtime.string();
+    const std::string complaint = "cannot keep the one-copy lock in " + home.own.string();
     EXPECT_NE(Said(first).find(complaint), std::string::npos) << "not reported: " << Said(first);
-    EXPECT_FALSE(fs::exists(home.dir.path() / "elsewhere")) << "the symlink was followed";
+    EXPECT_TRUE(fs::is_socket(home.runtime / "thermeon.socket")) << "not in the runtime folder";
   }
-}
-
-TEST(OneCopyPerUser, AReadOnlyFolderServesWhenTheLockFileIsThere) {
-  Home home;
-  { std::ofstream(home.runtime / "thermeon.lock"); }
-  fs::permissions(home.runtime, fs::perms::owner_read | fs::perms::owner_exec);
-  MonitorOptions first = home.Copy("first");
-  MonitorOptions second = home.Copy("second");
-  first.obey_file_modes = second.obey_file_modes = true;
-  EXPECT_EQ(SecondLeavesFirstRunning(first, second), "");
-  EXPECT_EQ(Said(first).find("cannot keep"), std::string::npos) << "complained: " << Said(first);
 }
 
 // The own folder a symlink or open to others, and no runtime folder: the

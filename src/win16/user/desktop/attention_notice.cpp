@@ -16,12 +16,9 @@
 #include <utility>
 
 #include "host_desktop/desktop_notifications.h"
-#include "host_desktop/window_activation.h"
 #include "win16/user/attention.h"
 #include "win16/user/desktop/attention_followup.h"
-#include "win16/user/dialog/dialog.h"
-#include "win16/user/window/window.h"
-#include "win16/user/window/window_widgets.h"
+#include "win16/user/desktop/come_forward.h"
 
 namespace win16 {
 
@@ -117,22 +114,10 @@ void Notify(HWND hwnd, const host_desktop::DesktopNotice& notice) {
   host_desktop::SendDesktopNotice(notice, replaces, [hwnd](uint32_t id) { Answered(hwnd, id); });
 }
 
-// The window, and any dialog it owns, brought forward because the user
-// asked rather than an alarm: a minimised window is restored too.
-void BringForward(HWND hwnd, const std::string& token) {
-  Window* window = LiveWindow(hwnd);
-  if (window == nullptr) return;
-  QWidget* frame = window->frame;
-  if (frame->isMinimized()) frame->showNormal();
-  frame->raise();
-  QWidget* dialog = BringOwnedDialogsForward(hwnd);
-  host_desktop::ActivateForUser(dialog != nullptr ? dialog : frame, token);
-}
-
 void OnClicked(uint32_t id, const std::string& token) {
   for (auto& [hwnd, state] : attention) {
     if (!state.shown || state.shown->id != id || id == 0) continue;
-    BringForward(hwnd, token);
+    BringForwardForUser(hwnd, token);
     TakeBack(state);
     return;
   }
