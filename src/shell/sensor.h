@@ -10,6 +10,6 @@
 extern JOYCAPS SensorCaps;
 
 // Asks the joystick service what stands behind joystick 1 and sets
-// PortInterface from it. Without a capture nothing can be asked, and the
-// monitor goes on as for the port interface it was made for.
+// PortInterface and the panel's sensor words (szSensorName) from it. Without a capture nothing can
+// be asked, and the monitor goes on as for the port interface it was made for.
 void LearnSensor();

@@ -150,7 +150,9 @@ bool AlarmOffChecked(ProgramHost& host) {
 }
 
 TEST_F(AlarmSettings, TheMenuAndThePanelShowTheAlarmOffForAsLongAsItIs) {
-  constexpr const char* kOff = "The alarm is off.";
+  // What the panel says of its sensor comes first whatever the alarm's state.
+  const std::string kOn = "Reading the scripted joystick.";
+  const std::string kOff = kOn + "\nThe alarm is off.";
   const struct {
     const char* step;
     std::function<void()> act;
@@ -189,8 +191,8 @@ TEST_F(AlarmSettings, TheMenuAndThePanelShowTheAlarmOffForAsLongAsItIs) {
     step.act();
     EXPECT_EQ(DisableAlarm, step.off ? 1 : 0);
     EXPECT_EQ(AlarmOffChecked(host_), step.off);
-    EXPECT_EQ(win16::test::DescribeClientAccessible(hWndMain).description, step.off ? kOff : "");
-    EXPECT_EQ(win16::test::HoverClientArea(hWndMain), step.off ? kOff : "");
+    EXPECT_EQ(win16::test::DescribeClientAccessible(hWndMain).description, step.off ? kOff : kOn);
+    EXPECT_EQ(win16::test::HoverClientArea(hWndMain), step.off ? kOff : kOn);
   }
   // The mark is the program's to set: choosing the checked item leaves it.
   ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));
