@@ -74,6 +74,7 @@ void StallingBus::Serve() {
     for (const Client& client : clients) ready.push_back({client.fd, POLLIN, 0});
     if (poll(ready.data(), ready.size(), -1) < 0) continue;
     if (ready[0].revents != 0) break;
+    const size_t polled = clients.size();  // one just accepted waits for the next poll
     if (ready[1].revents != 0) {
       const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
@@ -82,7 +83,7 @@ void StallingBus::Serve() {
         clients.push_back(std::move(client));
       }
     }
-    for (size_t i = 0; i < clients.size(); ++i) {
+    for (size_t i = 0; i < polled; ++i) {
       if (ready[i + 2].revents == 0) continue;
       Client& client = clients[i];
       char bytes[4096];
