@@ -14,7 +14,18 @@ int16_t ReadSigned(LPCSTR szSection, LPCSTR szKey, int nDefault) {
   return static_cast<int16_t>(GetPrivateProfileInt(szSection, szKey, nDefault, szIniFile));
 }
 
+// True when the key holds a value: a missing or unreadable one gives the
+// default, and no value is both defaults at once.
+bool Stored(LPCSTR szSection, LPCSTR szKey) {
+  return GetPrivateProfileInt(szSection, szKey, 0, szIniFile) ==
+         GetPrivateProfileInt(szSection, szKey, 1, szIniFile);
+}
+
 }  // namespace
+
+BOOL LevelsInFile() {
+  return Stored(szTempSection, szLevel1Name) || Stored(szTempSection, szLevel2Name);
+}
 
 void LoadSettings() {
   CalibrateA = static_cast<double>(

@@ -15,6 +15,10 @@ extern char szIniFile[100];
 // the monitor state; a missing file or key leaves that variable's default.
 void LoadSettings();
 
+// True when the settings file holds a Level 1 or a Level 2 of its own (saved
+// by the user, or written by hand), rather than leaving both to defaults.
+BOOL LevelsInFile();
+
 // Stores the low 16 bits of i as unsigned decimal text (-1 becomes 65535).
 // An int rather than a 16-bit parameter, so a whole double such as a
 // calibration reading of 65535 converts exactly on the way in. A write that

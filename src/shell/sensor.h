@@ -13,3 +13,8 @@ extern JOYCAPS SensorCaps;
 // PortInterface and the panel's sensor words (szSensorName) from it. Without a capture nothing can
 // be asked, and the monitor goes on as for the port interface it was made for.
 void LearnSensor();
+
+// On a sensor read directly whose chip publishes its limits, puts the
+// levels in force at the chip's own (LevelsFromChipLimits). For a settings
+// file without levels of its own; a port interface keeps the defaults.
+void TakeLevelsFromSensor();

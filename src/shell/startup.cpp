@@ -5,6 +5,7 @@
 #include "res/resource_ids.h"
 #include "shell/help_path.h"
 #include "shell/instance.h"
+#include "shell/sensor.h"
 #include "shell/thermeon.h"
 
 namespace {
@@ -48,6 +49,9 @@ BOOL InitInstance(HINSTANCE hInstance, int cmdShow) {
   // Samples taken inside window creation used the start values; from here
   // on they use the user's.
   LoadSettings();
+  // A new user's alarm works from the first start: the chip's own limits
+  // until levels are saved.
+  if (!LevelsInFile()) TakeLevelsFromSensor();
   if (hwnd == nullptr) return FALSE;
   ShowWindow(hwnd, cmdShow);
   UpdateWindow(hwnd);

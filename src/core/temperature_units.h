@@ -1,0 +1,19 @@
+// Whole-degree levels between the two scales. The settings file and the
+// alarm keep levels in degrees Fahrenheit; a level given in degrees Celsius
+// becomes the Fahrenheit level that fires by the time a Celsius readout
+// shows it, and that level shows as the same Celsius number again.
+#pragma once
+
+#include <cstdint>
+
+// The lowest whole Fahrenheit level at or below `millicelsius`: the readout
+// reaches it no later than the temperature reaches `millicelsius`.
+int FahrenheitLevelForMillicelsius(int64_t millicelsius);
+
+// The Fahrenheit level for a whole Celsius level.
+int FahrenheitLevelForCelsius(int celsius);
+
+// The Celsius level a Fahrenheit level shows as: the smallest whole Celsius
+// level that FahrenheitLevelForCelsius turns into it or above, so every
+// Celsius level comes back as itself.
+int CelsiusForFahrenheitLevel(int fahrenheit);
