@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;
+// Xvfb and openbox take a second or two; on a machine busy with a build
+// beside the tests, many more.
+constexpr int kStartTimeoutMs = 60000;
 
 void Stop(QProcess* process) {
   if (process == nullptr || process->state() == QProcess::NotRunning) return;
@@ -50,16 +52,20 @@ bool Desktop::Start(QString* error) {
   }
   display_ = ":" + QString::fromLatin1(number.trimmed());
 
-  window_manager_ = std::make_unique<QProcess>();
-  window_manager_->setProcessEnvironment(Environment());
-  window_manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  window_manager_->start("openbox", {"--sm-disable"});
-  if (!window_manager_->waitForStarted(kStartTimeoutMs)) {
-    *error = "openbox did not start";
-    return false;
-  }
   // The manager has taken over once it announces itself on the root window.
+  // One that ended before that (it lost a race for the screen) is started
+  // again.
   while (!deadline.hasExpired()) {
+    if (window_manager_ == nullptr || window_manager_->state() == QProcess::NotRunning) {
+      window_manager_ = std::make_unique<QProcess>();
+      window_manager_->setProcessEnvironment(Environment());
+      window_manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      window_manager_->start("openbox", {"--sm-disable"});
+      if (!window_manager_->waitForStarted(kStartTimeoutMs)) {
+        *error = "openbox did not start";
+        return false;
+      }
+    }
     if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
     QThread::msleep(100);
   }
@@ -88,16 +94,34 @@ QByteArray Desktop::Run(const QString& program, const QStringList& args, int tim
   return tool.readAllStandardOutput();
 }
 
-unsigned long Desktop::FindWindow(const QString& title, int timeout_ms) const {
+unsigned long Desktop::FindWindow(const QString& title, int timeout_ms,
+                                  unsigned long other_than) const {
   const QString pattern = "^" + QRegularExpression::escape(title) + "$";
   QDeadlineTimer deadline(timeout_ms);
   do {
     const QByteArray found = Run("xdotool", {"search", "--onlyvisible", "--name", pattern});
-    const QList<QByteArray> ids = found.trimmed().split('\n');
-    if (!ids.isEmpty() && !ids.front().isEmpty()) return ids.front().toULong();
+    for (const QByteArray& id : found.trimmed().split('\n')) {
+      if (!id.isEmpty() && id.toULong() != other_than) return id.toULong();
+    }
     QThread::msleep(100);
   } while (!deadline.hasExpired());
   return 0;
+}
+
+bool Desktop::Activate(unsigned long window, int timeout_ms) const {
+  const QString id = QString::number(window);
+  QDeadlineTimer deadline(timeout_ms);
+  do {
+    // windowactivate's own --sync gives up after a while on a loaded
+    // machine, so the window manager's answer is what counts.
+    Run("xdotool", {"windowactivate", id});
+    QDeadlineTimer asked(1000);
+    do {
+      if (Run("xdotool", {"getactivewindow"}).trimmed() == id.toLatin1()) return true;
+      QThread::msleep(50);
+    } while (!asked.hasExpired());
+  } while (!deadline.hasExpired());
+  return false;
 }
 
 QImage Desktop::Screenshot() const {

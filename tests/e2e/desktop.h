@@ -30,9 +30,14 @@ class Desktop {
   // result when it fails or takes longer than `timeout_ms`.
   QByteArray Run(const QString& program, const QStringList& args, int timeout_ms = 10000) const;
 
-  // The first visible window whose title is exactly `title`, waiting up to
-  // `timeout_ms`; 0 when none appears.
-  unsigned long FindWindow(const QString& title, int timeout_ms) const;
+  // The first visible window whose title is exactly `title`, other than
+  // `other_than`, waiting up to `timeout_ms`; 0 when none appears.
+  unsigned long FindWindow(const QString& title, int timeout_ms,
+                           unsigned long other_than = 0) const;
+  // Makes `window` the active one and waits until the window manager says
+  // it is, asking again while it is not; false when it never became so
+  // within `timeout_ms`. Keys typed after a true go to that window.
+  bool Activate(unsigned long window, int timeout_ms) const;
   // The whole screen as the user sees it.
   QImage Screenshot() const;
 

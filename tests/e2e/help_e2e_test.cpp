@@ -35,7 +35,8 @@ class HelpOnDesktop : public MonitorOnDesktopFixture {
 
   // Makes `window` the active one and types `keys` into it.
   void Type(unsigned long window, const QStringList& keys) {
-    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+    ASSERT_TRUE(desktop_.Activate(window, kWaitMs))
+        << "window " << window << " never became active";
     for (const QString& key : keys) {
       desktop_.Run("xdotool", {"key", "--clearmodifiers", key});
       QThread::msleep(100);

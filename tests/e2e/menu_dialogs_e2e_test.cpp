@@ -108,15 +108,21 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   // Options > Calibrate... with the plug in: its reading becomes the
   // calibration and, still fitted, reads 99 000 ohms, that is 077.
   constexpr int kPlugReading = 600;
-  TypeInto("Thermeon!", {"alt+o", "l"});
-  ASSERT_NE(desktop_.FindWindow("Calibration", kWaitMs), 0u);
+  // Once the panel shows the plug's reading (under the calibration still in
+  // force), the monitor has it.
   Feed(kPlugReading);
-  QThread::msleep(500);                 // several polls of the plug's reading
+  ASSERT_TRUE(WaitForReadout(DigitsFor(kPlugReading, 500)).has_value());
+  TypeInto("Thermeon!", {"alt+o", "l"});
+  const unsigned long step1 = desktop_.FindWindow("Calibration", kWaitMs);
+  ASSERT_NE(step1, 0u);
   TypeInto("Calibration", {"Return"});  // Step 1
-  QThread::msleep(300);
-  TypeInto("Calibration", {"Return"});  // Step 2
-  QThread::msleep(300);
-  TypeInto("Calibration", {"Return"});  // complete
+  // Each step is a dialog of its own under the same caption.
+  const unsigned long step2 = desktop_.FindWindow("Calibration", kWaitMs, step1);
+  ASSERT_NE(step2, 0u) << "Step 2 never came";
+  TypeInto("Calibration", {"Return"});
+  const unsigned long complete = desktop_.FindWindow("Calibration", kWaitMs, step2);
+  ASSERT_NE(complete, 0u) << "the completion notice never came";
+  TypeInto("Calibration", {"Return"});
   ASSERT_TRUE(WaitGone("Calibration"));
   EXPECT_EQ(WaitForSetting("Temperature", "Calibrate", "600"), "600");
   EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value())
@@ -138,14 +144,22 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   // Options > Turn Off Alarm, then a reading far above Level 2: it is shown,
   // and nothing sounds.
   TypeInto("Thermeon!", {"alt+o", "t"});
-  QThread::msleep(300);
+  // The monitor takes keys in order: once the About box that Help > About
+  // opens is up, the command before it was carried out.
+  TypeInto("Thermeon!", {"alt+h", "a"});
+  ASSERT_NE(desktop_.FindWindow("About Thermeon! ", kWaitMs), 0u);
+  TypeInto("About Thermeon! ", {"Return"});
+  ASSERT_TRUE(WaitGone("About Thermeon! "));
+  QDeadlineTimer about_click(kWaitMs);
+  while (Sounds().size() < 2 && !about_click.hasExpired()) QThread::msleep(100);
+  ASSERT_EQ(Sounds().size(), 2u) << "About's OK did not click";
   constexpr int kHotReading = 20;
   const std::array<int, 3> hot = DigitsFor(kHotReading, kPlugReading);
   ASSERT_GE(hot[0] * 100 + hot[1] * 10 + hot[2], 200) << "the test's reading is not above Level 2";
   Feed(kHotReading);
   ASSERT_TRUE(WaitForReadout(hot).has_value());
   QThread::msleep(1000);
-  EXPECT_EQ(Sounds().size(), 1u) << "the alarm sounded although turned off";
+  EXPECT_EQ(Sounds().size(), 2u) << "the alarm sounded although turned off";
 
   // File > Exit.
   TypeInto("Thermeon!", {"alt+f", "e"});

@@ -25,7 +25,7 @@ class MonitorOnDesktop : public MonitorOnDesktopFixture {
     // The welcome notice holds the main window back until it is answered.
     const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
     ASSERT_NE(welcome, 0u) << "no welcome notice";
-    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+    ASSERT_TRUE(desktop_.Activate(welcome, kWaitMs));
     desktop_.Run("xdotool", {"key", "Return"});
   }
 
@@ -68,7 +68,7 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
   }
 
   // Closing through the window manager ends the program normally.
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  ASSERT_TRUE(desktop_.Activate(window, kWaitMs));
   desktop_.Run("xdotool", {"key", "alt+F4"});
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "the monitor did not end when closed";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);
@@ -126,7 +126,7 @@ class MonitorOnEitherDispatcher : public MonitorOnDesktopFixture,
 TEST_P(MonitorOnEitherDispatcher, TakesKeysReadingsAndItsMenu) {
   const unsigned long welcome = desktop_.FindWindow("Welcome to Thermeon! for Windows", kWaitMs);
   ASSERT_NE(welcome, 0u) << "no welcome notice";
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+  ASSERT_TRUE(desktop_.Activate(welcome, kWaitMs));
   desktop_.Run("xdotool", {"keydown", "Return"});
   desktop_.Run("xdotool", {"keyup", "Return"});
   ASSERT_TRUE(WaitGone("Welcome to Thermeon! for Windows")) << "the notice did not take Return";
@@ -141,7 +141,7 @@ TEST_P(MonitorOnEitherDispatcher, TakesKeysReadingsAndItsMenu) {
   }
 
   // File > Exit from the keyboard.
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  ASSERT_TRUE(desktop_.Activate(window, kWaitMs));
   desktop_.Run("xdotool", {"key", "--delay", "100", "alt+f", "e"});
   ASSERT_TRUE(monitor_.waitForFinished(kWaitMs)) << "File > Exit did not end the monitor";
   EXPECT_EQ(monitor_.exitStatus(), QProcess::NormalExit);

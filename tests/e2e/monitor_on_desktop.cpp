@@ -51,7 +51,7 @@ void MonitorOnDesktopFixture::SetUp() {
 void MonitorOnDesktopFixture::TypeInto(const QString& title, const QStringList& keys) {
   const unsigned long window = desktop_.FindWindow(title, kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled " << title.toStdString();
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  ASSERT_TRUE(desktop_.Activate(window, kWaitMs)) << title.toStdString() << " never became active";
   for (const QString& key : keys) {
     desktop_.Run("xdotool", {"key", "--delay", "60", key});
   }

@@ -19,8 +19,9 @@
 #include "e2e/desktop.h"
 #include "support/temp_dir.h"
 
-// Long enough for a sanitizer build on a busy machine.
-inline constexpr int kWaitMs = 15000;
+// Long enough for a sanitizer build on a machine busy with a build beside
+// the tests; only a failing wait takes it all.
+inline constexpr int kWaitMs = 30000;
 
 // Where the client area's top-left corner is on the screen, found by the
 // three cells showing `digits`. The whole screen is searched: with window

@@ -39,7 +39,7 @@ class BrokenSessionOnDesktop : public MonitorOnDesktopFixture {
   void AnswerWelcome() {
     const unsigned long welcome = desktop_.FindWindow(kWelcomeCaption, kWaitMs);
     ASSERT_NE(welcome, 0u) << "no welcome notice";
-    desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(welcome)});
+    ASSERT_TRUE(desktop_.Activate(welcome, kWaitMs));
     desktop_.Run("xdotool", {"key", "Return"});
     desktop_.Run("xdotool", {"keyup", "Return"});
   }
@@ -164,7 +164,7 @@ TEST_F(NoSessionBus, NeitherProgramStartsOne) {
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
   // The viewer as the monitor starts it, and as a user does.
-  desktop_.Run("xdotool", {"windowactivate", "--sync", QString::number(window)});
+  ASSERT_TRUE(desktop_.Activate(window, kWaitMs));
   desktop_.Run("xdotool", {"key", "--clearmodifiers", "alt+h", "c"});
   const unsigned long contents = desktop_.FindWindow(kContentsCaption, kWaitMs);
   ASSERT_NE(contents, 0u) << "the viewer never showed the contents";
