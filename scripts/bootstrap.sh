@@ -33,7 +33,10 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The test run builds the benchmarks too, so they never rot.
+bench=""
+[ "$mode" = test ] && bench="-DTHERMEON_BENCH=ON"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $bench
 cmake --build "$build_dir" -j "$jobs"
 
 case "$mode" in

@@ -55,14 +55,20 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-TEST_F(InstalledTree, TheProgramItsHelpAndItsNotesShareOnePrivateFolder) {
+// The programs in their private folder; the help file and the notes in
+// the data folder, the help file reached from beside the monitor by a
+// relative link, so the tree works wherever it is put.
+TEST_F(InstalledTree, TheProgramsShareAPrivateFolderAndFindTheirHelpThrough) {
   const fs::path dir = At("lib/thermeon");
+  const fs::path data = At("share/thermeon");
   for (const char* name : {"thermeon", "thermeon-help"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(fs::is_regular_file(dir / name));
     EXPECT_EQ(access((dir / name).c_str(), X_OK), 0);
   }
-  EXPECT_TRUE(fs::is_regular_file(dir / "thermeon.hlp"));
+  ASSERT_TRUE(fs::is_symlink(dir / "thermeon.hlp"));
+  EXPECT_EQ(fs::read_symlink(dir / "thermeon.hlp"), "../../share/thermeon/thermeon.hlp");
+  EXPECT_EQ(fs::canonical(dir / "thermeon.hlp"), fs::canonical(data / "thermeon.hlp"));
   // The monitor loads its sound modules from its own folder alone.
   for (const char* module : {"thermeon-sound-pulse.so", "thermeon-sound-alsa.so"}) {
     SCOPED_TRACE(module);
@@ -70,7 +76,7 @@ TEST_F(InstalledTree, TheProgramItsHelpAndItsNotesShareOnePrivateFolder) {
   }
   EXPECT_EQ(ReadText(dir / "thermeon.hlp"), ReadText(THERMEON_SOURCE_DIR "/res/thermeon.hlp"));
 
-  const std::string readme = ReadText(dir / "README.TXT");
+  const std::string readme = ReadText(data / "README.TXT");
   for (const char* needed : {"/dev/input/js0", "adduser", "input", "udev", "uaccess", "alarm.ini",
                              "~/.config/thermeon/", "THERMEON_JOYSTICK=sim"}) {
     SCOPED_TRACE(needed);
@@ -82,6 +88,9 @@ TEST_F(InstalledTree, TheProgramItsHelpAndItsNotesShareOnePrivateFolder) {
     on_path.push_back(entry.path().filename());
   EXPECT_EQ(on_path, std::vector<std::string>{"thermeon"});
   EXPECT_EQ(fs::canonical(At("bin/thermeon")), fs::canonical(dir / "thermeon"));
+  // Debian's own files come with the package alone.
+  EXPECT_FALSE(fs::exists(At("share/doc/thermeon")));
+  EXPECT_FALSE(fs::exists(At("share/lintian")));
 }
 
 TEST_F(InstalledTree, TheMenuEntryAndTheMetainfoValidate) {

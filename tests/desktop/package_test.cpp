@@ -153,8 +153,10 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
   const QString text = QString::fromUtf8(listing.output);
   for (const char* entry :
        {"./usr/bin/thermeon -> ../lib/thermeon/thermeon", "./usr/lib/thermeon/thermeon\n",
-        "./usr/lib/thermeon/thermeon-help\n", "./usr/lib/thermeon/thermeon.hlp\n",
-        "./usr/lib/thermeon/README.TXT\n", "./usr/lib/thermeon/thermeon-sound-pulse.so\n",
+        "./usr/lib/thermeon/thermeon-help\n",
+        "./usr/lib/thermeon/thermeon.hlp -> ../../share/thermeon/thermeon.hlp\n",
+        "./usr/share/thermeon/thermeon.hlp\n", "./usr/share/thermeon/README.TXT\n",
+        "./usr/share/lintian/overrides/thermeon\n", "./usr/lib/thermeon/thermeon-sound-pulse.so\n",
         "./usr/lib/thermeon/thermeon-sound-alsa.so\n",
         "./usr/share/applications/org.thermeon.Thermeon.desktop\n",
         "./usr/share/metainfo/org.thermeon.Thermeon.metainfo.xml\n",

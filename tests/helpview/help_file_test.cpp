@@ -329,8 +329,8 @@ TEST(ShippedHelpFile, SaysWhatAUserNeedsToKnow) {
       // Access to the joystick device, and where README.TXT is.
       {5, "sudo adduser \"$USER\" input"},
       {5, "TAG+=\"uaccess\""},
-      {5, "`lib/thermeon/`"},
-      {5, "`/usr/lib/thermeon/README.TXT`"},
+      {5, "`share/thermeon/`"},
+      {5, "`/usr/share/thermeon/README.TXT`"},
       {5, "`desktop/README.TXT`"},
       // Who calibrates, who must not, and how to undo it.
       {3, "calibration plug"},
