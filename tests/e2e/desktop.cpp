@@ -6,12 +6,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
 // Xvfb and openbox take a second or two; on a machine busy with a build
 // beside the tests, many more.
 constexpr int kStartTimeoutMs = 60000;
+// One try at it, before a fresh server is started.
+constexpr int kAttemptTimeoutMs = 20000;
 
 void Stop(QProcess* process) {
   if (process == nullptr || process->state() == QProcess::NotRunning) return;
@@ -35,12 +38,29 @@ Desktop::~Desktop() {
 }
 
 bool Desktop::Start(QString* error) {
+  // A desktop that does not come up in its time (seen on a loaded machine:
+  // an Xvfb whose window manager never takes over) is given up for a fresh
+  // one, within one deadline for all.
+  QDeadlineTimer deadline(kStartTimeoutMs);
+  do {
+    if (StartOnce(std::min<qint64>(kAttemptTimeoutMs, deadline.remainingTime()), error))
+      return true;
+    PauseServer(false);
+    Stop(window_manager_.get());
+    Stop(server_.get());
+    window_manager_.reset();
+    server_.reset();
+  } while (!deadline.hasExpired());
+  return false;
+}
+
+bool Desktop::StartOnce(qint64 timeout_ms, QString* error) {
   // -displayfd picks a free display number and writes it to our pipe, so
   // parallel test runs never fight over one.
   server_ = std::make_unique<QProcess>();
   server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   server_->start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-  QDeadlineTimer deadline(kStartTimeoutMs);
+  QDeadlineTimer deadline(timeout_ms);
   QByteArray number;
   while (!deadline.hasExpired() && !number.contains('\n')) {
     if (!server_->waitForReadyRead(200) && server_->state() == QProcess::NotRunning) break;
@@ -52,24 +72,24 @@ bool Desktop::Start(QString* error) {
   }
   display_ = ":" + QString::fromLatin1(number.trimmed());
 
+  window_manager_ = std::make_unique<QProcess>();
+  window_manager_->setProcessEnvironment(Environment());
+  window_manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  window_manager_->start("openbox", {"--sm-disable"});
+  if (!window_manager_->waitForStarted(static_cast<int>(deadline.remainingTime()))) {
+    *error = "openbox did not start";
+    return false;
+  }
   // The manager has taken over once it announces itself on the root window.
-  // One that ended before that (it lost a race for the screen) is started
-  // again.
-  while (!deadline.hasExpired()) {
-    if (window_manager_ == nullptr || window_manager_->state() == QProcess::NotRunning) {
-      window_manager_ = std::make_unique<QProcess>();
-      window_manager_->setProcessEnvironment(Environment());
-      window_manager_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      window_manager_->start("openbox", {"--sm-disable"});
-      if (!window_manager_->waitForStarted(kStartTimeoutMs)) {
-        *error = "openbox did not start";
-        return false;
-      }
-    }
+  while (!deadline.hasExpired() && window_manager_->state() != QProcess::NotRunning) {
     if (Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) return true;
     QThread::msleep(100);
   }
-  *error = "openbox did not take over the screen";
+  *error = window_manager_->state() == QProcess::NotRunning
+               ? QString("openbox ended (exit code %1) on %2 before it took over the screen")
+                     .arg(window_manager_->exitCode())
+                     .arg(display_)
+               : "openbox did not take over the screen " + display_;
   return false;
 }
 

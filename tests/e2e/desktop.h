@@ -46,6 +46,8 @@ class Desktop {
   void PauseServer(bool paused);
 
  private:
+  bool StartOnce(qint64 timeout_ms, QString* error);
+
   QString display_;
   std::unique_ptr<QProcess> server_;
   std::unique_ptr<QProcess> window_manager_;

@@ -206,7 +206,12 @@ TEST_F(CueingMonitorOnDesktop, AWindowUncoveredDuringACueShowsItsReadoutAtOnce) 
   QImage shot;
   ASSERT_TRUE(WaitForReadout({0, 7, 7}, &shot).has_value());
 
-  for (int round = 0; round < 3; ++round) {
+  // A monitor that repainted only between cues would show the readout up to
+  // a cue (0.92 s) after the cover went, at a random point of one: with
+  // under half a cue allowed it passes a round at most half the time, five
+  // rounds almost never, and a loaded machine still has time to show it.
+  constexpr int kWithinACueMs = 400;
+  for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     QProcess cover;
     cover.setProcessEnvironment(desktop_.Environment());
@@ -219,11 +224,12 @@ TEST_F(CueingMonitorOnDesktop, AWindowUncoveredDuringACueShowsItsReadoutAtOnce) 
     ASSERT_FALSE(FindReadout(desktop_.Screenshot(), {0, 7, 7})) << "the cover never came up";
     cover.kill();
     cover.waitForFinished(kWaitMs);
-    // Well within a cue: a monitor that waited for the cue's end to repaint
-    // would still show what covered it.
-    QThread::msleep(150);
-    EXPECT_TRUE(FindReadout(desktop_.Screenshot(), {0, 7, 7}))
-        << "the uncovered window did not show its readout";
+    QDeadlineTimer within_a_cue(kWithinACueMs);
+    bool shown = false;
+    while (!shown && !within_a_cue.hasExpired()) {
+      shown = FindReadout(desktop_.Screenshot(), {0, 7, 7}).has_value();
+    }
+    EXPECT_TRUE(shown) << "the uncovered window did not show its readout within a cue";
   }
 }
 
