@@ -119,11 +119,14 @@ class StalledSessionBus : public BrokenSessionOnDesktop,
 TEST_P(StalledSessionBus, TheMonitorAndTheViewerComeUpAndEndOnASignal) { ComeUpAndEndOnASignal(); }
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, StalledSessionBus,
-                         testing::Values(StallingBus::Stall::kBeforeHandshake,
+                         testing::Values(StallingBus::Stall::kBeforeConnecting,
+                                         StallingBus::Stall::kBeforeHandshake,
                                          StallingBus::Stall::kAfterFirstAnswer,
                                          StallingBus::Stall::kAfterHello),
                          [](const testing::TestParamInfo<StallingBus::Stall>& info) {
                            switch (info.param) {
+                             case StallingBus::Stall::kBeforeConnecting:
+                               return "BeforeItAcceptsTheConnection";
                              case StallingBus::Stall::kBeforeHandshake:
                                return "BeforeTheHandshake";
                              case StallingBus::Stall::kAfterFirstAnswer:

@@ -117,6 +117,7 @@ TEST(FirstAnsweringBus, ABusThatStallsAnywhereIsNone) {
     const char* name;
     Stall stall;
   } kCases[] = {
+      {"before it lets the connect return", Stall::kBeforeConnecting},
       {"before the handshake", Stall::kBeforeHandshake},
       {"after its first answer", Stall::kAfterFirstAnswer},
       {"after Hello", Stall::kAfterHello},

@@ -56,12 +56,26 @@ StallingBus::StallingBus(Stall stall) : stall_(stall) {
       bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_, 64) != 0 || pipe2(stop_, O_CLOEXEC) != 0)
     std::abort();
-  server_ = std::thread([this] { Serve(); });
+  if (stall != Stall::kBeforeConnecting) {
+    server_ = std::thread([this] { Serve(); });
+    return;
+  }
+  // Fills the backlog with connections of its own, which nobody accepts.
+  for (;;) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) std::abort();
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      break;
+    }
+    queued_.push_back(fd);
+  }
 }
 
 StallingBus::~StallingBus() {
   [[maybe_unused]] const ssize_t written = write(stop_[1], "x", 1);
-  server_.join();
+  if (server_.joinable()) server_.join();
+  for (int fd : queued_) close(fd);
   close(stop_[0]);
   close(stop_[1]);
   close(listener_);

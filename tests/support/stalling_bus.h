@@ -1,18 +1,20 @@
 // A session bus that stops answering at a chosen point of a client's start,
-// as a hung or half-written one does: before the handshake, after its first
-// answer to it, or once it has answered Hello. It listens on a socket in a
-// folder of its own and serves every connection alike, on a thread of its
-// own, until it goes.
+// as a hung or half-written one does: before it accepts the connection (its
+// backlog full, so that the client's connect itself waits), before the
+// handshake, after its first answer to it, or once it has answered Hello.
+// It listens on a socket in a folder of its own and serves every connection
+// alike, on a thread of its own, until it goes.
 #pragma once
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
 class StallingBus {
  public:
-  enum class Stall { kBeforeHandshake, kAfterFirstAnswer, kAfterHello };
+  enum class Stall { kBeforeConnecting, kBeforeHandshake, kAfterFirstAnswer, kAfterHello };
 
   explicit StallingBus(Stall stall);
   ~StallingBus();
@@ -31,4 +33,5 @@ class StallingBus {
   int listener_ = -1;
   int stop_[2] = {-1, -1};
   std::thread server_;
+  std::vector<int> queued_;  // the connections that fill the backlog
 };
