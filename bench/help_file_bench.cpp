@@ -78,6 +78,18 @@ std::vector<Case> Cases(const std::string& shipped) {
   std::string topics;
   for (int i = 100000; i < 350000; ++i) topics += "@topic " + std::to_string(i) + " t\n";
   cases.push_back({"250 000 topics", topics + head});
+  // Within a topic's size: the densest Markdown still laid out as such, and
+  // what goes past it to plain text.
+  cases.push_back({"a 64 KB paragraph of *a*", head + Repeated("*a* ", 16000)});
+  cases.push_back(
+      {"a 64 KB paragraph, 1000 marks", head + Repeated(std::string(124, 'w') + " *a*", 500)});
+  cases.push_back({"a 64 KB line of one word", head + std::string(65000, 'w') + "\n"});
+  cases.push_back({"a 333-row table, 999 marks", head + Repeated("| 1 | 2 |\n", 333)});
+  cases.push_back({"a quote 999 deep", head + std::string(999, '>') + " deep\n"});
+  std::string deep_list;
+  for (int level = 0; level < 250; ++level) deep_list += std::string(2 * level, ' ') + "- x\n";
+  cases.push_back({"a list 250 deep", head + deep_list});
+  cases.push_back({"2000 lines of 1 mark", head + Repeated("a line, with a #\n", 999)});
   return cases;
 }
 

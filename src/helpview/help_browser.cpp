@@ -5,7 +5,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <algorithm>
 #include <vector>
+
+#include "helpview/help_file.h"
 
 namespace helpview {
 
@@ -76,15 +79,35 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
   setOpenExternalLinks(false);
 }
 
-void HelpBrowser::ShowMarkdown(const QString& markdown, const QString& closing) {
+void HelpBrowser::ShowMarkdown(const QString& markdown, const QString& closing,
+                               const QString& text) {
   // Built apart from the view, which lays out whatever its document holds.
   auto* page = new SealedDocument(this);
   page->setDefaultFont(font());
   page->setMarkdown(markdown, kMarkdown);
   ReplacePictures(*page);
+  QTextCursor end(page);
+  end.movePosition(QTextCursor::End);
+  // One paragraph in no style at all, each line on a line of its own and a
+  // long one in pieces: a paragraph costs the layout far more than its
+  // length where it must look far for the end of a word, and every
+  // paragraph costs memory of its own.
+  if (!text.isEmpty()) {
+    QString lines;
+    lines.reserve(text.size() + text.size() / kMaxLineBytes + 1);
+    for (QStringView line : QStringView(text).split(u'\n')) {
+      do {
+        qsizetype piece = std::min<qsizetype>(line.size(), kMaxLineBytes);
+        if (piece < line.size() && line[piece - 1].isHighSurrogate()) --piece;
+        if (!lines.isEmpty()) lines += QChar::LineSeparator;
+        lines += line.left(piece);
+        line = line.mid(piece);
+      } while (!line.isEmpty());
+    }
+    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    end.insertText(lines);
+  }
   if (!closing.isEmpty()) {
-    QTextCursor end(page);
-    end.movePosition(QTextCursor::End);
     QTextBlockFormat paragraph;
     paragraph.setTopMargin(12);
     end.insertBlock(paragraph, QTextCharFormat());

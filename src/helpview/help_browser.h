@@ -25,9 +25,10 @@ class HelpBrowser : public QTextBrowser {
   explicit HelpBrowser(QWidget* parent);
 
   // Shows `markdown` (HTML in it as text) as a page of its own, every
-  // picture in it as its alternative text, and `closing` under it in a
-  // paragraph of its own unless it is empty.
-  void ShowMarkdown(const QString& markdown, const QString& closing);
+  // picture in it as its alternative text, then `text` as plain text, and
+  // `closing` under it in a paragraph of its own; each unless it is empty.
+  void ShowMarkdown(const QString& markdown, const QString& closing,
+                    const QString& text = QString());
 
   QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
 };

@@ -1,5 +1,6 @@
 #include "helpview/help_file.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace helpview {
@@ -61,6 +62,20 @@ std::string Title(std::string_view title) {
          std::string(kEllipsis);
 }
 
+// Whether Qt would be slow to lay `body` out as Markdown (kMaxMarks).
+bool CostlyAsMarkdown(std::string_view body) {
+  constexpr std::string_view kMarks = kMarkdownMarks;
+  const auto marks = std::count_if(body.begin(), body.end(),
+                                   [kMarks](char c) { return kMarks.find(c) != kMarks.npos; });
+  size_t longest = 0;
+  for (size_t at = 0; at <= body.size();) {
+    const size_t end = std::min(body.find('\n', at), body.size());
+    longest = std::max(longest, end - at);
+    at = end + 1;
+  }
+  return static_cast<size_t>(marks) > kMaxMarks || longest > kMaxLineBytes;
+}
+
 // The body of the topic being read, line by line, as far as it fits.
 class BodyReader {
  public:
@@ -70,18 +85,17 @@ class BodyReader {
     if (topic_.cut) return;
     const bool blank = IsBlank(line);
     if (blank && lines_.empty()) return;  // dropped from the body anyway
-    const bool overlong = line.size() > kMaxLineBytes;
-    if (overlong) line = CutBetweenCharacters(line, kMaxLineBytes);
-    TopicMeasure grown = measure_;
-    MeasureLine(line, grown);
-    if (!Fits(grown)) {
+    const size_t line_end = lines_.empty() ? 0 : 1;
+    if (bytes_ + line_end + line.size() > kMaxTopicBytes) {
       // A blank line that does not fit leaves nothing out, yet.
-      if (!blank) topic_.cut = true;
-      return;
+      if (blank) return;
+      topic_.cut = true;
+      line =
+          CutBetweenCharacters(line, kMaxTopicBytes - std::min(kMaxTopicBytes, bytes_ + line_end));
+      if (IsBlank(line)) return;
     }
-    measure_ = grown;
+    bytes_ += line_end + line.size();
     lines_.push_back(line);
-    if (overlong) topic_.cut = true;
   }
 
   // Puts the lines taken into the topic, without the blank lines at its end.
@@ -92,12 +106,13 @@ class BodyReader {
       topic_.body.append(lines_[i]);
       if (i + 1 < last) topic_.body.push_back('\n');
     }
+    topic_.plain = CostlyAsMarkdown(topic_.body);
   }
 
  private:
   HelpTopic& topic_;
   std::vector<std::string_view> lines_;
-  TopicMeasure measure_;
+  size_t bytes_ = 0;  // of the lines taken, with the line ends between them
 };
 
 }  // namespace
@@ -131,7 +146,7 @@ HelpFile ParseHelpFile(std::string_view text) {
     const std::optional<Header> header = ParseHeader(line);
     if (!header || file.Find(header->context) != nullptr) continue;
     if (file.topics.size() == kMaxTopics) return file;
-    file.topics.push_back({header->context, Title(header->title), {}, false});
+    file.topics.push_back({header->context, Title(header->title), {}, false, false});
     body.emplace(file.topics.back());
   }
   if (body) body->Finish();

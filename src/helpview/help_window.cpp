@@ -138,11 +138,14 @@ void HelpWindow::Open(const std::string& path, std::optional<uint32_t> context, 
 void HelpWindow::ShowTopic(uint32_t context) {
   current_ = context;
   if (const HelpTopic* topic = file_.Find(context)) {
+    const QString heading = QStringLiteral("# %1\n\n").arg(TopicTitle(*topic));
+    const QString body = FromUtf8(topic->body);
     browser_->ShowMarkdown(
-        QStringLiteral("# %1\n\n").arg(TopicTitle(*topic)) + FromUtf8(topic->body),
+        topic->plain ? heading : heading + body,
         topic->cut ? tr("The rest of this topic was left out: it holds more than a help "
                         "topic can.")
-                   : QString());
+                   : QString(),
+        topic->plain ? body : QString());
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, TopicTitle(*topic)));
   } else {
     browser_->ShowMarkdown(tr("# No help on this subject\n\n"

@@ -88,10 +88,6 @@ std::string Lines(const std::string& line, size_t count) {
   return text;
 }
 
-size_t LineCount(const std::string& body) {
-  return body.empty() ? 0 : static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
-}
-
 bool ValidUtf8(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -105,50 +101,34 @@ bool ValidUtf8(const std::string& text) {
   return true;
 }
 
-// Each bound on its own: what fits is kept whole, the first line that does
-// not fit ends the body there. Most cases keep their paragraphs apart, so
-// that only the bound they are about is reached.
+// What fits is kept whole; a topic that would grow past its bound ends
+// there, the line that does not fit cut to what does. Blank lines past
+// the end leave nothing out.
 TEST(HelpFileReader, KeepsWhatFitsOfATopicAndSaysTheRestWasCut) {
   using namespace helpview;
-  const std::string kRow = "| 1 | 2 |";
+  const std::string kLine(1023, 'w');  // 64 lines of them fill a topic
   const struct {
     const char* what;
     std::string body;
-    size_t lines_kept;  // of the body as written
+    size_t bytes_kept;
     bool cut;
   } kCases[] = {
-      {"as many lines as a topic may hold", Lines("text\n", kMaxTopicLines / 2), kMaxTopicLines - 1,
-       false},
-      {"one line more", Lines("text\n", kMaxTopicLines / 2) + "text\n", kMaxTopicLines - 1, true},
-      {"blank lines past the last that fits leave nothing out",
-       Lines("text\n", kMaxTopicLines / 2) + Lines("", 50), kMaxTopicLines - 1, false},
-      {"more bytes than a topic may hold", Lines(std::string(999, 'w') + "\n", 100),
-       ((kMaxTopicBytes + 2) / 1001) * 2 - 1, true},
-      {"a longer paragraph", Lines(std::string(99, 'p'), 100), (kMaxParagraphBytes + 1) / 100,
-       true},
-      {"more table rows", "| a | b |\n|---|---|\n" + Lines(kRow, kMaxTableRows), kMaxTableRows,
-       true},
-      {"more links", Lines("see [this](topic:5)\n", kMaxLinks + 1), kMaxLinks * 2 - 1, true},
-      {"bare web addresses count as links", Lines("www.example.org\n", kMaxLinks + 1),
-       kMaxLinks * 2 - 1, true},
-      {"more marks of style", Lines("*a* `b`\n", kMaxMarks / 4 + 1), kMaxMarks / 4 * 2 - 1, true},
-      {"more headings", Lines("# heading", kMaxHeadings + 1), kMaxHeadings, true},
-      {"underlined headings count too", Lines("heading\n=======", kMaxHeadings + 1),
-       kMaxHeadings * 2 + 1, true},
-      {"deeper lists and quotes",
-       Lines(std::string(kMaxDepth, '>') + " deep", 1) +
-           Lines(std::string(kMaxDepth + 1, '>') + " deeper", 1),
-       1, true},
+      {"as many bytes as a topic may hold", Lines(kLine, 64), kMaxTopicBytes - 1, false},
+      {"blank lines past the end leave nothing out", Lines(kLine, 64) + Lines("", 50),
+       kMaxTopicBytes - 1, false},
+      {"one byte more", Lines(kLine, 64) + "w\n", kMaxTopicBytes - 1, true},
+      {"a line that does not fit is cut to what does", Lines(kLine, 63) + std::string(5000, 'x'),
+       kMaxTopicBytes, true},
+      {"one line of a megabyte", std::string(1 << 20, 'x') + "\nafter\n", kMaxTopicBytes, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const HelpFile file = ParseHelpFile("@topic 5 T\n" + c.body + "@topic 2 Next\nnext\n");
+    const HelpFile file = ParseHelpFile("@topic 5 T\n" + c.body + "\n@topic 2 Next\nnext\n");
     ASSERT_EQ(file.topics.size(), 2u);
     const HelpTopic& topic = file.topics[0];
-    EXPECT_EQ(LineCount(topic.body), c.lines_kept);
+    EXPECT_EQ(topic.body.size(), c.bytes_kept);
     EXPECT_EQ(topic.cut, c.cut);
     EXPECT_TRUE(c.body.starts_with(topic.body));
-    EXPECT_TRUE(Fits(MeasureTopic(topic.body)));
     // The next topic is read as ever.
     EXPECT_EQ(file.topics[1].body, "next");
     EXPECT_FALSE(file.topics[1].cut);
@@ -159,7 +139,7 @@ TEST(HelpFileReader, CutsAnOverlongLineOrTitleBetweenCharacters) {
   using namespace helpview;
   const std::string e_acute = "\xC3\xA9";  // two bytes
   std::string line = "x";
-  while (line.size() < 3 * kMaxLineBytes) line += e_acute;
+  while (line.size() < 3 * kMaxTopicBytes) line += e_acute;
   const std::string title(1 << 20, 't');
   const HelpFile file =
       ParseHelpFile("@topic 5 " + title + "\n" + line + "\nafter\n@topic 6 " + line +
@@ -167,8 +147,8 @@ TEST(HelpFileReader, CutsAnOverlongLineOrTitleBetweenCharacters) {
   ASSERT_EQ(file.topics.size(), 3u);
   const HelpTopic& first = file.topics[0];
   EXPECT_TRUE(first.cut);
-  EXPECT_LE(first.body.size(), kMaxLineBytes);
-  EXPECT_GE(first.body.size(), kMaxLineBytes - 1);
+  EXPECT_LE(first.body.size(), kMaxTopicBytes);
+  EXPECT_GE(first.body.size(), kMaxTopicBytes - 1);
   EXPECT_TRUE(line.starts_with(first.body));
   EXPECT_TRUE(ValidUtf8(first.body));
   EXPECT_EQ(first.body.find("after"), std::string::npos) << "the topic ends at the cut";
@@ -177,6 +157,35 @@ TEST(HelpFileReader, CutsAnOverlongLineOrTitleBetweenCharacters) {
   EXPECT_LE(file.topics[1].title.size(), kMaxTitleBytes);
   EXPECT_TRUE(ValidUtf8(file.topics[1].title));
   EXPECT_EQ(file.topics[2].title, title.substr(0, kMaxTitleBytes)) << "one that fits stays whole";
+}
+
+// A topic dense with what Markdown makes styles, links, table cells,
+// headings and nesting of is to be shown as plain text; one with no more
+// than a topic may hold, as Markdown. Each kind of mark counts.
+TEST(HelpFileReader, ATopicDenseWithMarksIsShownAsPlainText) {
+  using namespace helpview;
+  const struct {
+    const char* what;
+    std::string body;
+    bool plain;
+  } kCases[] = {
+      {"as many marks as a topic may hold", Lines("*a* `b`", kMaxMarks / 4), false},
+      {"one more", Lines("*a* `b`", kMaxMarks / 4) + "_", true},
+      {"table cells", Lines("| 1 | 2 |", kMaxMarks / 3 + 1), true},
+      {"links", Lines("[a](topic:2) <https://x.org> me@x.org", kMaxMarks / 5 + 1), true},
+      {"headings", Lines("# h", kMaxMarks + 1), true},
+      {"nested quotes", Lines(std::string(40, '>') + " deep", kMaxMarks / 40 + 1), true},
+      {"nested lists", Lines("- a\n  - b\n    + c", kMaxMarks / 3 + 1), true},
+      {"struck text", Lines("~~a~~", kMaxMarks / 4 + 1), true},
+      {"words alone, however many", Lines(std::string(1000, 'w'), 60), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HelpFile file = ParseHelpFile("@topic 5 T\n" + c.body);
+    ASSERT_EQ(file.topics.size(), 1u);
+    EXPECT_EQ(file.topics[0].plain, c.plain);
+    EXPECT_FALSE(file.topics[0].cut);
+  }
 }
 
 TEST(HelpFileReader, ReadsNoMoreTopicsThanAFileMayHold) {
@@ -188,45 +197,6 @@ TEST(HelpFileReader, ReadsNoMoreTopicsThanAFileMayHold) {
   ASSERT_EQ(file.topics.size(), helpview::kMaxTopics);
   EXPECT_EQ(file.topics.back().context, helpview::kMaxTopics);
   EXPECT_EQ(file.topics.back().body, "body");
-}
-
-// Counted generously: whatever Markdown might make a row, link, mark of
-// style, heading or level of nesting of.
-TEST(TopicMeasure, CountsWhatMarkdownCouldMakeOfALine) {
-  const struct {
-    const char* line;
-    size_t rows, links, marks, headings, depth;
-  } kCases[] = {
-      {"plain words", 0, 0, 0, 0, 0},
-      {"a | b", 1, 0, 0, 0, 0},
-      {"[one](topic:2) and <https://example.org>", 0, 3, 3, 0, 0},
-      {"mail me@example.org or see www.example.org", 0, 2, 2, 0, 0},
-      {"**bold**, _slanted_, `code` and ~~struck~~", 0, 0, 12, 0, 0},
-      {"# heading", 0, 0, 0, 1, 0},
-      {"> - ## a heading in a quoted list", 0, 0, 0, 1, 2},
-      {"=====", 0, 0, 0, 1, 0},
-      {"  ---  ", 0, 0, 0, 1, 0},
-      {"#hashtag", 0, 0, 0, 1, 0},
-      {"C# is no heading here", 0, 0, 0, 0, 0},
-      {">>> 1. 2) * + - text", 0, 0, 1, 0, 8},
-      {"-1 and 3.5 are no list marks", 0, 0, 0, 0, 0},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.line);
-    const helpview::TopicMeasure m = helpview::MeasureTopic(c.line);
-    EXPECT_EQ(m.lines, 1u);
-    EXPECT_EQ(m.bytes, std::string_view(c.line).size());
-    EXPECT_EQ(m.table_rows, c.rows);
-    EXPECT_EQ(m.links, c.links);
-    EXPECT_EQ(m.marks, c.marks);
-    EXPECT_EQ(m.headings, c.headings);
-    EXPECT_EQ(m.deepest, c.depth);
-  }
-  const helpview::TopicMeasure three = helpview::MeasureTopic("ab\ncde\n\nf");
-  EXPECT_EQ(three.lines, 4u);
-  EXPECT_EQ(three.bytes, 9u);
-  EXPECT_EQ(three.longest_line, 3u);
-  EXPECT_EQ(three.longest_paragraph, 6u) << "lines with no blank between are one paragraph";
 }
 
 class HelpFileOnDisk : public testing::Test {
@@ -304,6 +274,7 @@ TEST(ShippedHelpFile, HoldsEveryTopicTheProgramAsksForAndNoDeadLink) {
   for (const auto& topic : file.topics) {
     SCOPED_TRACE(topic.title);
     EXPECT_FALSE(topic.cut) << "a real help file reaches no bound";
+    EXPECT_FALSE(topic.plain) << "a real help topic is Markdown";
   }
 }
 

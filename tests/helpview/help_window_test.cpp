@@ -190,7 +190,7 @@ TEST_F(HelpWindowTest, ShowsEveryPictureAsItsWordsAndLoadsNone) {
 
 TEST_F(HelpWindowTest, ATopicThatWasCutSaysSo) {
   std::string rows = "| a |\n|---|\n";
-  for (size_t i = 0; i < helpview::kMaxTableRows + 100; ++i)
+  for (size_t i = 0; rows.size() < helpview::kMaxTopicBytes + 1000; ++i)
     rows += "| " + std::to_string(i) + " |\n";
   const std::string cut = Write("cut.hlp", "@topic 5 Contents\n" + rows + "@topic 2 Whole\nall\n");
   const QString kSays = "The rest of this topic was left out";
@@ -199,10 +199,29 @@ TEST_F(HelpWindowTest, ATopicThatWasCutSaysSo) {
   EXPECT_TRUE(text.trimmed().endsWith(
       "The rest of this topic was left out: it holds more than a help topic can."))
       << text.right(200).toStdString();
-  EXPECT_TRUE(text.contains(QString::number(helpview::kMaxTableRows - 3)));
-  EXPECT_FALSE(text.contains(QString::number(helpview::kMaxTableRows + 50)));
+  EXPECT_TRUE(text.contains("| 100 |")) << "a table this dense shows as its text";
+  EXPECT_FALSE(text.contains(QString::number(rows.size() / 8))) << "nor past the cut";
   window_.Open(cut, 2, 0);
   EXPECT_FALSE(Browser()->document()->toPlainText().contains(kSays));
+}
+
+// A topic too dense with marks to lay out as Markdown shows them as they
+// are, under its title; one within the bound is Markdown.
+TEST_F(HelpWindowTest, ATopicDenseWithMarksShowsAsPlainText) {
+  std::string dense;
+  for (size_t i = 0; i <= helpview::kMaxMarks / 2; ++i) dense += "*" + std::to_string(i) + "*\n";
+  const std::string file =
+      Write("dense.hlp", "@topic 5 Dense\n" + dense + "@topic 2 Styled\n*slanted* and **bold**\n" +
+                             "@topic 3 Long\n" + std::string(10000, 'w') + "\n");
+  window_.Open(file, 5, 0);
+  const QString text = Browser()->document()->toPlainText();
+  EXPECT_TRUE(text.startsWith("Dense\n")) << text.left(100).toStdString();
+  EXPECT_TRUE(text.contains("*7*\n*8*")) << "the marks are not shown as they are";
+  window_.Open(file, 2, 0);
+  EXPECT_TRUE(Browser()->document()->toPlainText().contains("slanted and bold"));
+  // A line too long to lay out as Markdown is shown whole, in pieces.
+  window_.Open(file, 3, 0);
+  EXPECT_EQ(Browser()->document()->toPlainText().count(QLatin1Char('w')), 10000);
 }
 
 TEST_F(HelpWindowTest, ShowsOnlyItsOwnNoticeForAFileItCannotShow) {
