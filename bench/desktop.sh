@@ -1,4 +1,4 @@
-# Sourced by the benchmark scripts that run the monitor on a private Xvfb
+# Sourced by the scripts that run the monitor on a private Xvfb
 # desktop.
 
 # Starts a private X screen of the given size (WIDTHxHEIGHT) with openbox on
@@ -24,6 +24,22 @@ start_private_desktop() {
   openbox --sm-disable </dev/null >/dev/null 2>&1 &
   desktop_wm_pid=$!
   wait_for_window_manager
+}
+
+# A run on the private desktop: makes the work folder $work and empties
+# $pids, to which the caller adds the desktop's clients as it starts them;
+# on any exit the clients stop (stop_desktop_clients), then the desktop,
+# and $work is removed.
+start_desktop_run() {
+  work=$(mktemp -d)
+  pids=""
+  trap end_desktop_run EXIT INT TERM
+}
+
+end_desktop_run() {
+  stop_desktop_clients $pids
+  stop_private_desktop
+  rm -rf "$work"
 }
 
 # Stops the desktop's clients, given as process ids oldest first: newest

@@ -39,16 +39,7 @@ done
 [ -x "$monitor" ] && [ -x "$minimal" ] && [ -x "$beeper" ] ||
   { echo "build $monitor, $minimal and $beeper first" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=""
-# The desktop's clients first, then the desktop itself.
-cleanup() {
-  stop_desktop_clients $pids
-  stop_private_desktop
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
+start_desktop_run
 start_private_desktop 1024x768
 export XDG_RUNTIME_DIR="$work" THERMEON_LOCK_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 mkdir -p "$HOME"

@@ -55,7 +55,7 @@ void BM_StartUpReads(benchmark::State& state) {
   for (auto _ : state) {
     unsigned sum = 0;
     for (const SettingsKey& key : kSettingsKeys) {
-      sum += GetPrivateProfileInt(key.szSection, key.szKey, 0, kIni);
+      sum += GetPrivateProfileInt(key.szSection, key.szKey, key.nDefault, kIni);
     }
     benchmark::DoNotOptimize(sum);
   }

@@ -13,16 +13,7 @@ output=${2:-docs/thermeon.png}
 monitor="$build_dir/src/shell/thermeon"
 [ -x "$monitor" ] || { echo "screenshot: no $monitor; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=""
-cleanup() {
-  # The monitor goes before its desktop.
-  stop_desktop_clients $pids
-  stop_private_desktop
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
+start_desktop_run
 start_private_desktop 640x400
 
 # One js_event: time 0, axis value 500 * 64 + 32 - 32768 = -736, type axis,

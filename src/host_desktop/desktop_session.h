@@ -8,8 +8,9 @@ namespace host_desktop {
 // On a Wayland session that also offers XWayland, asks Qt for its X11
 // platform unless the user has named one in QT_QPA_PLATFORM: the program
 // places its notices at fixed screen positions and raises its window for an
-// alarm, both of which Wayland leaves to the compositor. `-platform` on the
-// command line still wins.
+// alarm, both of which Wayland leaves to the compositor. QT_QPA_PLATFORM is
+// the user's one way to choose: the program hands Qt no command line, so
+// `-platform` never reaches it.
 //
 // Names the program's menu entry (THERMEON_DESKTOP_ENTRY, from the build) as
 // the application's, so the desktop finds its name and icon for the

@@ -9,10 +9,13 @@ char szIniFile[100];  // "alarm.ini", from string IDS_INIFILE
 
 namespace {
 
-// A stored value's 16 bits in a signed variable: 65535 reads back as -1.
-int16_t ReadSigned(LPCSTR szSection, LPCSTR szKey, int nDefault) {
-  return static_cast<int16_t>(GetPrivateProfileInt(szSection, szKey, nDefault, szIniFile));
+// The stored value's 16 bits, or the key's default.
+WORD Read(const SettingsKey& key) {
+  return static_cast<WORD>(GetPrivateProfileInt(key.szSection, key.szKey, key.nDefault, szIniFile));
 }
+
+// In a signed variable: 65535 reads back as -1.
+int16_t ReadSigned(const SettingsKey& key) { return static_cast<int16_t>(Read(key)); }
 
 // True when the key holds a value: a missing or unreadable one gives the
 // default, and no value is both defaults at once.
@@ -28,15 +31,18 @@ BOOL LevelsInFile() {
 }
 
 void LoadSettings() {
-  CalibrateA = static_cast<double>(
-      static_cast<WORD>(GetPrivateProfileInt(szTempSection, szCalibrateName, 500, szIniFile)));
-  Normal = ReadSigned(szTempSection, szNormalName, 999);
-  Level1 = ReadSigned(szTempSection, szLevel1Name, 999);
-  Level2 = ReadSigned(szTempSection, szLevel2Name, 999);
-  UseWaveFile = ReadSigned(szSettings, szWave, 0);
-  AlertLow = ReadSigned(szSettings, szIntLevel1, 1);
-  AlertHigh = ReadSigned(szSettings, szIntLevel2, 1);
-  Continuous = ReadSigned(szSettings, szContinuous, 0);
+  // One name for each key of the list, in its order; a key added to the
+  // list and not read here does not compile.
+  const auto& [calibrate, normal, level1, level2, wave, int_level1, int_level2, continuous] =
+      kSettingsKeys;
+  CalibrateA = static_cast<double>(Read(calibrate));
+  Normal = ReadSigned(normal);
+  Level1 = ReadSigned(level1);
+  Level2 = ReadSigned(level2);
+  UseWaveFile = ReadSigned(wave);
+  AlertLow = ReadSigned(int_level1);
+  AlertHigh = ReadSigned(int_level2);
+  Continuous = ReadSigned(continuous);
 }
 
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i) {

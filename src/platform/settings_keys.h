@@ -19,11 +19,17 @@ inline constexpr char szContinuous[] = "Continuous";        // Continuous
 struct SettingsKey {
   const char* szSection;
   const char* szKey;
+  int nDefault;  // what the program takes when the file does not give it
 };
 
-// Every key the program reads, in the order LoadSettings reads them.
+// Every key the program reads: LoadSettings reads this list, in this order.
 inline constexpr SettingsKey kSettingsKeys[] = {
-    {szTempSection, szCalibrateName}, {szTempSection, szNormalName}, {szTempSection, szLevel1Name},
-    {szTempSection, szLevel2Name},    {szSettings, szWave},          {szSettings, szIntLevel1},
-    {szSettings, szIntLevel2},        {szSettings, szContinuous},
+    {szTempSection, szCalibrateName, 500},
+    {szTempSection, szNormalName, 999},
+    {szTempSection, szLevel1Name, 999},
+    {szTempSection, szLevel2Name, 999},
+    {szSettings, szWave, 0},
+    {szSettings, szIntLevel1, 1},
+    {szSettings, szIntLevel2, 1},
+    {szSettings, szContinuous, 0},
 };

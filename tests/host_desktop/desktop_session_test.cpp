@@ -8,31 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "support/scoped_env.h"
+
 namespace {
-
-// Sets or clears a variable for one case, putting back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(DesktopSessionTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
   const struct {

@@ -20,6 +20,7 @@
 
 #include "support/dbus_daemon.h"
 #include "support/stalling_bus.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,28 +31,6 @@ using Stall = StallingBus::Stall;
 constexpr milliseconds kWait{300};
 // For a bus that is expected to answer, on however loaded a machine.
 constexpr milliseconds kLongWait{5000};
-
-// Sets or unsets an environment variable for one test, and puts it back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 std::string Settled() { return std::getenv("DBUS_SESSION_BUS_ADDRESS"); }
 
@@ -223,7 +202,7 @@ TEST(SettleSessionBus, WithoutAnAddressTakesOnlyTheUsersOwnRunningBus) {
   TempDir dir;
   const std::filesystem::path runtime = dir.path() / "run time %";
   std::filesystem::create_directory(runtime);
-  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", nullptr);
   ScopedEnv folder("XDG_RUNTIME_DIR", runtime.string());
 
   EXPECT_TRUE(host_desktop::SessionBusAddresses().empty());
@@ -245,7 +224,7 @@ TEST(SettleSessionBus, WithoutAnAddressTakesOnlyTheUsersOwnRunningBus) {
 TEST(SettleSessionBus, ARuntimeFolderBusThatIsNoSocketIsNotTaken) {
   TempDir dir;
   std::ofstream(dir.path() / "bus") << "not a socket";
-  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+  ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", nullptr);
   ScopedEnv folder("XDG_RUNTIME_DIR", dir.path().string());
   EXPECT_TRUE(host_desktop::SessionBusAddresses().empty());
 }

@@ -22,7 +22,6 @@
 #include "platform/alarm_effects.h"
 #include "support/dbus_daemon.h"
 #include "support/fake_notification_service.h"
-#include "support/win16/attention_test.h"
 #include "support/win16/user_test.h"
 #include "test_window.h"
 
@@ -113,7 +112,7 @@ class AlarmNotificationTest : public testing::Test {
   void Sample(int16_t temperature) {
     Temperature = temperature;
     CheckAlarms(ProgramAlarmEffects(main_));
-    ASSERT_TRUE(PumpUntil([] { return win16::test::PendingAttentionChecks() == 0; }));
+    ASSERT_TRUE(PumpUntil([] { return win16::test::PendingAttentionFollowUps() == 0; }));
   }
   // Waits for the service to have received `count` notifications in all.
   void ExpectNotified(size_t count) {
@@ -181,8 +180,8 @@ TEST_F(AlarmNotificationTest, SamplesFasterThanTheDesktopShareOneFollowUpWithThe
     Temperature = t;
     CheckAlarms(ProgramAlarmEffects(main_));
   }
-  EXPECT_EQ(win16::test::PendingAttentionChecks(), 1);
-  ASSERT_TRUE(PumpUntil([] { return win16::test::PendingAttentionChecks() == 0; }));
+  EXPECT_EQ(win16::test::PendingAttentionFollowUps(), 1);
+  ASSERT_TRUE(PumpUntil([] { return win16::test::PendingAttentionFollowUps() == 0; }));
   ExpectNotified(1);
   ASSERT_EQ(service_.notified.size(), 1u);
   EXPECT_EQ(service_.notified[0].body,

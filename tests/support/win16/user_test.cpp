@@ -170,6 +170,8 @@ class Recorder : public UserWatcher {
   }
 
   void AttentionRequested(HWND) override { ++attention_requests_; }
+  void AttentionFollowUpBegun(HWND) override { ++attention_follow_ups_; }
+  void AttentionFollowUpEnded(HWND) override { --attention_follow_ups_; }
 
   std::vector<MessageBoxFacts> OpenFacts() const {
     std::vector<MessageBoxFacts> facts;
@@ -179,6 +181,7 @@ class Recorder : public UserWatcher {
 
   QMessageBox* Innermost() const { return open_.empty() ? nullptr : open_.back().box; }
   int attention_requests() const { return attention_requests_; }
+  int attention_follow_ups() const { return attention_follow_ups_; }
   void set_shown_hook(std::function<void(const MessageBoxFacts&)> hook) {
     shown_hook_ = std::move(hook);
   }
@@ -208,6 +211,7 @@ class Recorder : public UserWatcher {
   std::vector<Open> open_;
   std::function<void(const MessageBoxFacts&)> shown_hook_;
   int attention_requests_ = 0;
+  int attention_follow_ups_ = 0;  // begun and not ended
 };
 
 Recorder recorder;
@@ -215,6 +219,8 @@ Recorder recorder;
 }  // namespace
 
 int AttentionRequests() { return recorder.attention_requests(); }
+
+int PendingAttentionFollowUps() { return recorder.attention_follow_ups(); }
 
 std::vector<MessageBoxFacts> OpenMessageBoxes() { return recorder.OpenFacts(); }
 

@@ -76,6 +76,10 @@ std::string HoverClientArea(HWND hwnd);
 // asked for the user's attention instead, since the process started.
 int AttentionRequests();
 
+// Attention requests whose outcome (brought forward, or a notification in
+// its place) is not known yet.
+int PendingAttentionFollowUps();
+
 // A message box as it is on the screen: its caption, text and buttons read
 // from the box itself; the owner and type MessageBox was called with.
 struct MessageBoxFacts {

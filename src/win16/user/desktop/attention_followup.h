@@ -16,7 +16,4 @@ namespace win16 {
 // there is no notice.
 void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward);
 
-// Follow-ups whose outcome (brought forward or refused) is not known yet.
-int PendingAttentionFollowUps();
-
 }  // namespace win16

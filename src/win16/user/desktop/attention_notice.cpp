@@ -19,6 +19,7 @@
 #include "win16/user/attention.h"
 #include "win16/user/desktop/attention_followup.h"
 #include "win16/user/desktop/come_forward.h"
+#include "win16/user/window/user_watch.h"
 
 namespace win16 {
 
@@ -173,7 +174,9 @@ void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
   // and reports the newest notice.
   if (state.checks > 0) return;
   ++state.checks;
+  if (auto* watcher = CurrentUserWatcher()) watcher->AttentionFollowUpBegun(hwnd);
   QTimer::singleShot(kComeForwardMs, qApp, [hwnd] {
+    if (auto* watcher = CurrentUserWatcher()) watcher->AttentionFollowUpEnded(hwnd);
     auto followed = attention.find(hwnd);
     if (followed == attention.end()) return;
     WindowAttention& done = followed->second;
@@ -182,12 +185,6 @@ void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
         std::exchange(done.followed, std::nullopt);
     if (notice && done.frame && !CameForward(done.frame)) Notify(hwnd, *notice);
   });
-}
-
-int PendingAttentionFollowUps() {
-  int pending = 0;
-  for (const auto& [hwnd, state] : attention) pending += state.checks;
-  return pending;
 }
 
 }  // namespace win16

@@ -22,6 +22,10 @@ class UserWatcher {
   // SetActiveWindow could not make `hwnd` active at once and asked the
   // desktop for the user's attention instead.
   virtual void AttentionRequested(HWND hwnd) = 0;
+  // A wait to see whether `hwnd` came forward, before a notification is
+  // sent in its place (attention.h), has begun; and has ended, decided.
+  virtual void AttentionFollowUpBegun(HWND hwnd) = 0;
+  virtual void AttentionFollowUpEnded(HWND hwnd) = 0;
 };
 
 // The watcher, or null (the default). Set before any window is made.
