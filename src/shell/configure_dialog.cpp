@@ -23,6 +23,16 @@ BOOL OnInitDialog(HWND hdlg) {
   return TRUE;  // the focus goes to OK, the first tab stop
 }
 
+// Without the refusal cue a refusal would pass unseen and unheard: the
+// system beep, and the first entry that is not above the one after it
+// focused with its text selected, which a screen reader then reads out.
+void ShowWhereTheOrderBreaks(HWND hdlg, int16_t TempL2, int16_t TempL1) {
+  MessageBeep(MB_OK);
+  const int id = TempL2 > TempL1 ? IDC_LEVEL1 : IDC_LEVEL2;
+  SetFocus(GetDlgItem(hdlg, id));
+  SendDlgItemMessage(hdlg, id, EM_SETSEL, 0, MAKELPARAM(0, -1));
+}
+
 void OnOk(HWND hdlg) {
   const int16_t TempL2 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL2, nullptr, FALSE));
   const int16_t TempL1 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL1, nullptr, FALSE));
@@ -35,8 +45,9 @@ void OnOk(HWND hdlg) {
     Normal = TempNormal;
     EndDialog(hdlg, TRUE);
   } else {
-    // Refused: the entries stay as typed; the refusal cue is the only sign.
+    // Refused: the entries stay as typed.
     PlayCue(4);
+    if (UseWaveFile != 1) ShowWhereTheOrderBreaks(hdlg, TempL2, TempL1);
   }
 }
 

@@ -1,9 +1,11 @@
 // Options > Configuration...: the Temperature levels dialog driven by keys.
-// Levels are taken only in strict order; whatever happens, the command
-// stores the three levels afterwards.
+// Levels are taken only in strict order, a refusal without wave cues shown
+// by the system beep and the focus on where the order breaks; whatever
+// happens, the command stores the three levels afterwards.
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <chrono>
 
 #include "core/monitor_state.h"
 #include "res/resource_ids.h"
@@ -59,19 +61,22 @@ TEST_F(ConfigureDialog, ShowsTheLevelsUnsignedWithTheFocusOnOk) {
 }
 
 TEST_F(ConfigureDialog, TakesLevelsOnlyInStrictOrder) {
+  constexpr int kAccepted = 0;
   const struct {
     Entries typed;
-    bool accepted;
+    int breaks_at;                   // the first entry not above the next one; kAccepted
     int16_t level2, level1, normal;  // after the dialog
   } kCases[] = {
-      {{"200", "150", "100"}, true, 200, 150, 100},
-      {{"150", "150", "100"}, false, 300, 200, 100},
-      {{"200", "150", "150"}, false, 300, 200, 100},
-      {{"", "150", "100"}, false, 300, 200, 100},       // an empty Level 2 reads as 0
-      {{"200", "150", ""}, true, 200, 150, 0},          // an empty Normal too, and that fits
-      {{"40000", "150", "100"}, false, 300, 200, 100},  // 40000 takes part as -25536
-      {{"5", "65535", "65534"}, true, 5, -1, -2},
-      {{"999", "999", "999"}, false, 300, 200, 100},  // the start values
+      {{"200", "150", "100"}, kAccepted, 200, 150, 100},
+      {{"150", "150", "100"}, IDC_LEVEL2, 300, 200, 100},
+      {{"200", "150", "150"}, IDC_LEVEL1, 300, 200, 100},
+      {{"", "150", "100"}, IDC_LEVEL2, 300, 200, 100},       // an empty Level 2 reads as 0
+      {{"200", "150", ""}, kAccepted, 200, 150, 0},          // an empty Normal too, and that fits
+      {{"40000", "150", "100"}, IDC_LEVEL2, 300, 200, 100},  // 40000 takes part as -25536
+      {{"5", "65535", "65534"}, kAccepted, 5, -1, -2},
+      {{"300", "250", "260"}, IDC_LEVEL1, 300, 200, 100},
+      {{"100", "150", "200"}, IDC_LEVEL2, 300, 200, 100},  // out of order twice: the first
+      {{"999", "999", "999"}, IDC_LEVEL2, 300, 200, 100},  // the start values
   };
   for (int wave : {1, 0}) {
     for (const auto& c : kCases) {
@@ -81,27 +86,39 @@ TEST_F(ConfigureDialog, TakesLevelsOnlyInStrictOrder) {
       Level1 = 200;
       Normal = 100;
       UseWaveFile = static_cast<int16_t>(wave);
+      const bool accepted = c.breaks_at == kAccepted;
       bool open_after_ok = false;
-      std::vector<int> cues_at_ok;
+      std::vector<win16::RecordedSound> sounds_at_ok;
       OpenConfigure(host_, [&](const win16::test::DialogFacts& facts) {
         ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL2, c.typed.level2));
         ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_LEVEL1, c.typed.level1));
         ASSERT_TRUE(dialogs::Enter(facts.hdlg, IDC_NORMAL, c.typed.normal));
         dialogs::Key(facts.hdlg, Qt::Key_Return);  // Enter in an edit box is OK
         open_after_ok = dialogs::IsOpen(facts.hdlg);
-        cues_at_ok = TakeCues();
+        // A beep plays on the sound worker; the dialog goes on meanwhile.
+        if (open_after_ok && wave == 0) win16::WaitForRecordedSounds(1, std::chrono::seconds(5));
+        sounds_at_ok = win16::TakeRecordedSounds();
         if (open_after_ok) {
           // Refused: the entries stay as typed.
           EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_LEVEL2), c.typed.level2);
           EXPECT_EQ(dialogs::Text(facts.hdlg, IDC_NORMAL), c.typed.normal);
-          EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDC_NORMAL) << "the focus moved";
+          // With the refusal cue the focus stays; without it, it shows
+          // where the order breaks, that entry's text selected.
+          const int focused = wave == 1 ? IDC_NORMAL : c.breaks_at;
+          EXPECT_EQ(dialogs::FocusedId(facts.hdlg), focused);
+          const std::string selected =
+              win16::test::DescribeDialog(facts.hdlg).Control(focused)->selected;
+          EXPECT_EQ(selected, wave == 1 ? "" : dialogs::Text(facts.hdlg, focused));
           dialogs::Key(facts.hdlg, Qt::Key_Escape);
         }
       });
-      EXPECT_EQ(open_after_ok, !c.accepted);
-      std::vector<int> expected;
-      if (wave == 1) expected = {c.accepted ? 3 : 4};
-      EXPECT_EQ(cues_at_ok, expected);
+      EXPECT_EQ(open_after_ok, !accepted);
+      ASSERT_EQ(sounds_at_ok.size(), wave == 1 || !accepted ? 1u : 0u);
+      if (wave == 1) {
+        EXPECT_EQ(sounds_at_ok[0].samples, shell_test::CueSamples(accepted ? 3 : 4));
+      } else if (!accepted) {
+        EXPECT_EQ(sounds_at_ok[0].role, win16::SoundRole::kDefault) << "not the system beep";
+      }
       EXPECT_EQ(Level2, c.level2);
       EXPECT_EQ(Level1, c.level1);
       EXPECT_EQ(Normal, c.normal);

@@ -59,6 +59,9 @@
 #define ES_MULTILINE 0x4UL
 #define ES_AUTOHSCROLL 0x80UL
 
+// Edit control messages (SendDlgItemMessage).
+#define EM_SETSEL (WM_USER + 1)
+
 // Control notifications, in the high word of WM_COMMAND's lParam.
 #define BN_CLICKED 0
 #define EN_CHANGE 0x0300
@@ -175,3 +178,15 @@ void CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 // BST_CHECKED checks the box; 0 and any other value leave it clear.
 void CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
+// The handle of the dialog's control `nIDDlgItem`; null when it has none.
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+// Gives the keyboard focus to a dialog's control (GetDlgItem's handle) and
+// returns the handle of the control that had it, or null. A control that
+// cannot take the focus, or any other handle, leaves the focus where it is
+// and gives null. Selects nothing: an edit's text stays as it was.
+HWND SetFocus(HWND hwnd);
+// Sends `msg` to the dialog's control `nIDDlgItem`. EM_SETSEL selects an
+// edit's characters from LOWORD(lParam) up to HIWORD(lParam), 0xFFFF (-1)
+// meaning the end of its text, and gives TRUE; any other message or
+// control gives 0.
+LRESULT SendDlgItemMessage(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, LPARAM lParam);

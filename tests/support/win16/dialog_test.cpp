@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -42,6 +43,8 @@ test::DialogControlFacts FactsOf(const Dialog& dialog, const DialogControl& cont
   facts.rect = ToRect(control.widget->geometry());
   facts.checked = IsControlChecked(control);
   facts.focused = dialog.widget->focusWidget() == control.widget;
+  if (auto* edit = qobject_cast<QLineEdit*>(control.widget))
+    facts.selected = edit->selectedText().toStdString();
   facts.enabled = control.widget->isEnabledTo(dialog.widget.get());
   facts.visible = control.widget->isVisibleTo(dialog.widget.get());
   facts.tab_stop = control.TabStop();

@@ -23,6 +23,7 @@ struct DialogControlFacts {
   RECT rect{};           // in the dialog's client area, logical pixels
   bool checked = false;  // check boxes and radio buttons
   bool focused = false;  // has the keyboard focus (the dialog's focus control)
+  std::string selected;  // an edit's selected text
   bool enabled = false;  // its own state, whatever its dialog's
   bool visible = false;
   bool tab_stop = false;       // WS_TABSTOP

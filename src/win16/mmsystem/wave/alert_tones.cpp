@@ -50,11 +50,15 @@ OwnedSound Render(SoundRole role, double total_seconds, std::initializer_list<To
 }  // namespace
 
 const OwnedSound& AlertTone(SoundRole role) {
+  // Lower and shorter than the chime, so a refused entry is never taken
+  // for an alarm's warning.
+  static const OwnedSound plain = Render(SoundRole::kDefault, 0.14, {{0.0, 0.14, 660, false}});
   static const OwnedSound exclamation =
       Render(SoundRole::kExclamation, 0.27, {{0.0, 0.11, 880, false}, {0.12, 0.15, 1320, false}});
   static const OwnedSound hand =
       Render(SoundRole::kHand, 0.30,
              {{0.0, 0.07, 330, true}, {0.1, 0.07, 330, true}, {0.2, 0.1, 247, true}});
+  if (role == SoundRole::kDefault) return plain;
   return role == SoundRole::kHand ? hand : exclamation;
 }
 

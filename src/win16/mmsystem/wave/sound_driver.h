@@ -20,12 +20,14 @@ namespace win16 {
 struct SoundOutput;  // a driver's own per-stream state
 
 // What a sound is for: the stream name on the sound server and the record.
-enum class SoundRole { kWave, kExclamation, kHand };
+enum class SoundRole { kWave, kDefault, kExclamation, kHand };
 // Inline, so the driver modules need nothing from the executable.
 inline const char* SoundRoleName(SoundRole role) {
   switch (role) {
     case SoundRole::kWave:
       return "wave";
+    case SoundRole::kDefault:
+      return "default";
     case SoundRole::kExclamation:
       return "exclamation";
     case SoundRole::kHand:

@@ -19,6 +19,7 @@
 namespace win16 {
 
 struct DialogControl {
+  HWND handle = nullptr;  // GetDlgItem's, from a range of its own
   uint16_t id = 0;
   ControlKind kind = ControlKind::kStaticLeft;
   uint32_t style = 0;
@@ -95,6 +96,8 @@ Dialog* DialogOfWidget(const QWidget* widget);
 
 // The control `id` of the dialog, or null.
 DialogControl* FindControl(Dialog& dialog, int id);
+// The control of an open dialog behind `hwnd` (GetDlgItem's handle), or null.
+DialogControl* ControlOfHandle(HWND hwnd);
 
 // Sends the dialog procedure WM_COMMAND for control `id`.
 void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code);

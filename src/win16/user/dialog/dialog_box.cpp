@@ -200,11 +200,19 @@ DialogControl* FindControl(Dialog& dialog, int id) {
   return nullptr;
 }
 
+DialogControl* ControlOfHandle(HWND hwnd) {
+  for (Dialog* dialog : OpenDialogs()) {
+    for (DialogControl& control : dialog->controls)
+      if (hwnd != nullptr && control.handle == hwnd) return &control;
+  }
+  return nullptr;
+}
+
 void NotifyCommand(Dialog& dialog, uint16_t id, uint16_t code) {
   // An ended dialog takes no more input while its loop winds down, so a
   // second quick press of OK is not handled twice.
   if (dialog.ended) return;
-  // Controls have no handles of their own here: the low word stays 0.
+  // A control's handle does not fit the 16-bit low word: it stays 0.
   dialog.proc(dialog.handle, WM_COMMAND, id, MAKELPARAM(0, code));
 }
 

@@ -183,6 +183,14 @@ QWidget* MakeIcon(Dialog& dialog, DialogControl& control, const DialogItemTempla
   return label;
 }
 
+// Control handles come from a range of their own, below the dialogs', never
+// reused.
+HWND NewControlHandle() {
+  static std::uintptr_t next = 0x7E000000;
+  next += 4;
+  return reinterpret_cast<HWND>(next);
+}
+
 }  // namespace
 
 bool CreateControls(Dialog& dialog, std::string* error) {
@@ -198,6 +206,7 @@ bool CreateControls(Dialog& dialog, std::string* error) {
                std::to_string(item.style & kTypeMask) + " is not provided";
       return false;
     }
+    control.handle = NewControlHandle();
     control.id = item.id;
     control.style = item.style;
     control.text = TextOf(item);

@@ -14,11 +14,6 @@ namespace {
 
 constexpr Qt::KeyboardModifiers kMnemonicModifiers = Qt::AltModifier | Qt::ShiftModifier;
 
-bool CanTakeFocus(const DialogControl& control) {
-  return control.Focusable() && control.widget->isVisibleTo(control.widget->window()) &&
-         control.widget->isEnabled();
-}
-
 std::optional<std::size_t> IndexOf(const Dialog& dialog, const QWidget* widget) {
   for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
     if (widget != nullptr && dialog.controls[i].widget == widget) return i;
@@ -167,6 +162,11 @@ void FocusFirstTabStop(Dialog& dialog) {
       return;
     }
   }
+}
+
+bool CanTakeFocus(const DialogControl& control) {
+  return control.Focusable() && control.widget->isVisibleTo(control.widget->window()) &&
+         control.widget->isEnabled();
 }
 
 void FocusControl(Dialog& dialog, DialogControl& control) {

@@ -25,6 +25,10 @@ void MoveToTabStop(Dialog& dialog, bool next);
 // Puts the focus on the first tab stop that can take it.
 void FocusFirstTabStop(Dialog& dialog);
 
+// Whether `control` can take the focus now: one that takes it at all,
+// shown and enabled.
+bool CanTakeFocus(const DialogControl& control);
+
 // Gives `control` the focus; a push button then shows as the default one.
 void FocusControl(Dialog& dialog, DialogControl& control);
 

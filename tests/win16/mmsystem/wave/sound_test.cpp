@@ -118,10 +118,10 @@ TEST_F(SoundTest, AsyncPlayReturnsAtOnceAndStillPlays) {
 }
 
 TEST_F(SoundTest, BeepsAreDistinctAndDoNotBlock) {
-  std::vector<uint8_t> samples[2];
-  const UINT types[] = {MB_ICONEXCLAMATION, MB_ICONHAND};
-  const SoundRole roles[] = {SoundRole::kExclamation, SoundRole::kHand};
-  for (int i = 0; i < 2; ++i) {
+  std::vector<uint8_t> samples[3];
+  const UINT types[] = {MB_ICONEXCLAMATION, MB_ICONHAND, MB_OK};
+  const SoundRole roles[] = {SoundRole::kExclamation, SoundRole::kHand, SoundRole::kDefault};
+  for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(types[i]);
     EXPECT_TRUE(MessageBeep(types[i]));
     const auto returned = Clock::now();
@@ -136,6 +136,8 @@ TEST_F(SoundTest, BeepsAreDistinctAndDoNotBlock) {
     samples[i] = sounds[0].samples;
   }
   EXPECT_NE(samples[0], samples[1]);
+  EXPECT_NE(samples[0], samples[2]);
+  EXPECT_NE(samples[1], samples[2]);
 }
 
 TEST_F(SoundTest, ABurstOfBeepsDoesNotQueueUp) {

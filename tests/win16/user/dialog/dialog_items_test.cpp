@@ -1,5 +1,6 @@
 // The dialog item functions: GetDlgItemInt's reading of an edit's text,
-// SetDlgItemInt's 16-bit values, and the check and radio functions.
+// SetDlgItemInt's 16-bit values, the check and radio functions, and a
+// control's handle, the focus and an edit's selection.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -163,6 +164,79 @@ TEST(CheckButtonsTest, CheckDlgButtonShowsOnlyCheckedAsChecked) {
     EXPECT_EQ(IsDlgButtonChecked(hdlg, IDOK), 0u);
   });
   EXPECT_EQ(IsDlgButtonChecked(nullptr, 1009), 0u);
+}
+
+// Inside the "Mnemonics" dialog, with the focus first where the dialog
+// manager puts it.
+void InsideMnemonics(const std::function<void(HWND)>& act) {
+  Recorder recorder;
+  recorder.behaviour = [](HWND, UINT msg, WPARAM, LPARAM) -> BOOL { return msg == WM_INITDIALOG; };
+  WhenShown shown([&](const DialogFacts& facts) {
+    act(facts.hdlg);
+    EndDialog(facts.hdlg, 0);
+  });
+  RunDialog("Mnemonics", nullptr);
+}
+
+TEST(GetDlgItemTest, NamesEachControlOfAnOpenDialog) {
+  HWND seen_hdlg = nullptr;
+  HWND seen_edit = nullptr;
+  Inside(101, [&](HWND hdlg) {
+    seen_hdlg = hdlg;
+    seen_edit = GetDlgItem(hdlg, 1003);
+    ASSERT_NE(seen_edit, nullptr);
+    EXPECT_NE(GetDlgItem(hdlg, 1004), seen_edit);
+    EXPECT_EQ(GetDlgItem(hdlg, 1003), seen_edit) << "one control, one handle";
+    EXPECT_NE(GetDlgItem(hdlg, IDOK), nullptr);
+    EXPECT_EQ(GetDlgItem(hdlg, 4242), nullptr);
+    EXPECT_EQ(GetDlgItem(nullptr, 1003), nullptr);
+    EXPECT_NE(seen_edit, hdlg);
+    EXPECT_FALSE(IsWindow(seen_edit)) << "a control is no window of the program's";
+  });
+  EXPECT_EQ(GetDlgItem(seen_hdlg, 1003), nullptr) << "the dialog has closed";
+  EXPECT_EQ(SetFocus(seen_edit), nullptr) << "a closed dialog's control took the focus";
+}
+
+TEST(SetFocusTest, MovesTheFocusToAControlThatCanTakeIt) {
+  InsideMnemonics([](HWND hdlg) {
+    SetDlgItemInt(hdlg, 20, 1234, FALSE);
+    const HWND first = GetDlgItem(hdlg, 10);
+    ASSERT_TRUE(win16::test::DescribeDialog(hdlg).Control(10)->focused);
+    EXPECT_EQ(SetFocus(GetDlgItem(hdlg, 20)), first) << "the control that had the focus";
+    DialogFacts facts = win16::test::DescribeDialog(hdlg);
+    EXPECT_TRUE(facts.Control(20)->focused);
+    EXPECT_EQ(facts.Control(20)->selected, "") << "SetFocus selected the edit's text";
+    // A disabled or hidden control, or no control at all, leaves it there.
+    for (HWND not_taking : {GetDlgItem(hdlg, 11), GetDlgItem(hdlg, 12), HWND{}, hdlg}) {
+      EXPECT_EQ(SetFocus(not_taking), nullptr);
+      EXPECT_TRUE(win16::test::DescribeDialog(hdlg).Control(20)->focused);
+    }
+    EXPECT_EQ(SetFocus(GetDlgItem(hdlg, 21)), GetDlgItem(hdlg, 20));
+    EXPECT_TRUE(win16::test::DescribeDialog(hdlg).Control(21)->focused);
+  });
+}
+
+TEST(SendDlgItemMessageTest, SelectsPartOfAnEditsText) {
+  InsideMnemonics([](HWND hdlg) {
+    SetDlgItemInt(hdlg, 20, 1234, FALSE);
+    const struct {
+      int from;
+      int to;
+      const char* selected;
+    } cases[] = {
+        {0, -1, "1234"}, {1, 3, "23"}, {2, 99, "34"}, {3, 1, ""}, {9, -1, ""}, {0, 0, ""},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+      EXPECT_EQ(SendDlgItemMessage(hdlg, 20, EM_SETSEL, 0, MAKELPARAM(c.from, c.to)), TRUE);
+      EXPECT_EQ(win16::test::DescribeDialog(hdlg).Control(20)->selected, c.selected);
+    }
+    // Only an edit has a selection; no other message is taken.
+    EXPECT_EQ(SendDlgItemMessage(hdlg, 10, EM_SETSEL, 0, MAKELPARAM(0, -1)), 0);
+    EXPECT_EQ(SendDlgItemMessage(hdlg, 20, WM_USER + 40, 0, MAKELPARAM(0, -1)), 0);
+    EXPECT_EQ(SendDlgItemMessage(hdlg, 4242, EM_SETSEL, 0, MAKELPARAM(0, -1)), 0);
+    EXPECT_EQ(win16::test::DescribeDialog(hdlg).Control(20)->selected, "");
+  });
 }
 
 }  // namespace
