@@ -15,8 +15,9 @@ namespace win16 {
 
 enum class FrameKind { kWindow, kDialog };
 
-// What the frame shows. A dialog's frame has no minimise box, whatever its
-// template's style: the bit is a control's WS_GROUP there.
+// What the frame shows. A dialog's frame never has a minimise box, whatever
+// its template's style: it goes and comes back with its owner, whose box
+// minimises both (minimize_together.h).
 host_desktop::FrameDecorations FrameFor(DWORD style, FrameKind kind);
 
 // The same as Qt's window flags.
