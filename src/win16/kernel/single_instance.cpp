@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -120,9 +121,17 @@ struct HeldSocket {
   struct stat name {};  // its name in the folder, to tell it from a new one there
 };
 
-// Sends the request to the copy whose socket is at `address`. kHeldElsewhere
-// when that copy runs (even too busy to take the request now),
-// kTaken when nobody does (the name is a dead copy's).
+// What a desktop's activation token is made of, and no more of it than a
+// request carries.
+bool UsableToken(std::string_view token) {
+  return !token.empty() && token.size() <= kMaxToken &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+// Sends the request to the copy whose socket is at `address` (without a
+// token it could not take). kHeldElsewhere when that copy runs, even too
+// busy to take the request now; kTaken when nobody does (the name is a
+// dead copy's).
 Outcome Ask(const sockaddr_un& address, const std::string* token, std::string* why) {
   const int fd = DatagramSocket();
   const int connected =
@@ -130,11 +139,11 @@ Outcome Ask(const sockaddr_un& address, const std::string* token, std::string* w
   const int error = errno;
   if (connected == 0 && token != nullptr) {
     const std::string request =
-        std::string(kRequest) + (token->empty() ? std::string() : " " + *token);
+        std::string(kRequest) + (UsableToken(*token) ? " " + *token : std::string());
     send(fd, request.data(), request.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
   }
   if (fd >= 0) close(fd);
-  if (connected == 0 || error == EAGAIN) return Outcome::kHeldElsewhere;
+  if (connected == 0) return Outcome::kHeldElsewhere;
   if (error == ECONNREFUSED || error == EPROTOTYPE) return Outcome::kTaken;
   *why = "cannot reach the copy there: " + Reason(error);
   return Outcome::kUnusable;
@@ -211,14 +220,11 @@ Lock* lock = nullptr;
 // The token of a request ("" for none), or nullopt for what is no request.
 std::optional<std::string> TokenOf(std::string_view request) {
   if (request == kRequest) return std::string();
-  if (!request.starts_with(kRequest) || request.size() < kRequest.size() + 2 ||
-      request[kRequest.size()] != ' ') {
+  if (!request.starts_with(kRequest) || request.size() == kRequest.size() ||
+      request[kRequest.size()] != ' ' || !UsableToken(request.substr(kRequest.size() + 1))) {
     return std::nullopt;
   }
-  const std::string_view token = request.substr(kRequest.size() + 1);
-  for (char c : token)
-    if (c <= ' ' || c > '~') return std::nullopt;
-  return std::string(token);
+  return std::string(request.substr(kRequest.size() + 1));
 }
 
 bool FromThisUser(msghdr& message) {

@@ -74,7 +74,12 @@ TEST_F(RunningCopy, HearsEachLaterStartWithItsToken) {
   WaitFor(1);
   ASSERT_TRUE(LaterStartFindsTheRunningCopy(""));
   WaitFor(2);
-  EXPECT_EQ(tokens_, (std::vector<std::string>{"launcher-42_TIME1234", ""}));
+  // A token no desktop gives still asks, without it.
+  ASSERT_TRUE(LaterStartFindsTheRunningCopy(std::string(600, 'x')));
+  WaitFor(3);
+  ASSERT_TRUE(LaterStartFindsTheRunningCopy("two words"));
+  WaitFor(4);
+  EXPECT_EQ(tokens_, (std::vector<std::string>{"launcher-42_TIME1234", "", "", ""}));
 }
 
 // The folder and the socket opened to everyone, so another user's process
