@@ -8,6 +8,8 @@ int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 }  // namespace
 
+const char* TemperatureUnit() { return "\u00B0F"; }
+
 int FahrenheitLevelForMillicelsius(int64_t millicelsius) {
   // F = C * 9 / 5 + 32, in thousandths: (9 mC + 160000) / 5000.
   return static_cast<int>(FloorDiv(9 * millicelsius + 160000, 5000));

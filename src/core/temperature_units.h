@@ -1,10 +1,15 @@
-// Whole-degree levels between the two scales. The settings file and the
+// The unit the monitor shows its temperatures in, and whole-degree levels
+// between the two scales. The settings file and the
 // alarm keep levels in degrees Fahrenheit; a level given in degrees Celsius
 // becomes the Fahrenheit level that fires by the time a Celsius readout
 // shows it, and that level shows as the same Celsius number again.
 #pragma once
 
 #include <cstdint>
+
+// The unit's symbol for the words that go with a number, "°F" (UTF-8,
+// static): the panel's legend.
+const char* TemperatureUnit();
 
 // The lowest whole Fahrenheit level at or below `millicelsius`: the readout
 // reaches it no later than the temperature reaches `millicelsius`.

@@ -2,11 +2,13 @@
 // only in strict order, Level 2 above Level 1 above Normal. The command that
 // opens it stores the levels afterwards, whatever the outcome.
 #include "core/monitor_state.h"
+#include "core/temperature_units.h"
 #include "platform/cues.h"
 #include "res/resource_ids.h"
 #include "shell/dialog_commands.h"
 #include "shell/dialogs.h"
 #include "shell/help_path.h"
+#include "win16/user/screen_reader.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ BOOL OnInitDialog(HWND hdlg) {
   SetDlgItemInt(hdlg, IDC_LEVEL2, AsDialogValue(Level2), FALSE);
   SetDlgItemInt(hdlg, IDC_LEVEL1, AsDialogValue(Level1), FALSE);
   SetDlgItemInt(hdlg, IDC_NORMAL, AsDialogValue(Normal), FALSE);
+  // The unit is the panel's legend, which a screen reader cannot read.
+  win16::DescribeDlgItem(hdlg, IDC_LEVEL2, TemperatureUnit());
+  win16::DescribeDlgItem(hdlg, IDC_LEVEL1, TemperatureUnit());
+  win16::DescribeDlgItem(hdlg, IDC_NORMAL, TemperatureUnit());
   return TRUE;  // the focus goes to OK, the first tab stop
 }
 

@@ -1,7 +1,10 @@
 // The real executable as a screen reader finds it over AT-SPI, on a
-// session bus of the test's own: the readout is a label that says what the
-// well shows and announces each change, an alarm is announced as a
-// notification, and the edits of Configure carry their labels' names.
+// session bus of the test's own, read as a screen reader reads it: each
+// event's source in the event's handler. The readout is a label that takes
+// the focus, says what the well shows and announces each change; an alarm
+// is announced as a notification in its own words; dialogs are dialogs and
+// notices alerts that carry their text; radio buttons are radio buttons;
+// the edits of Configure carry their labels' names, their group and unit.
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
@@ -16,6 +19,8 @@ namespace {
 
 constexpr char kNameChanged[] = "object:property-change:accessible-name";
 constexpr char kShowingChanged[] = "object:state-changed:showing";
+constexpr char kFocused[] = "object:state-changed:focused";
+constexpr char kWelcome[] = "Welcome to Thermeon! for Windows";
 
 // A child of `nodes[parent]`, with this role and name.
 bool HasChild(const std::vector<AccessibleNode>& nodes, std::size_t parent, const QString& role,
@@ -27,6 +32,15 @@ bool HasChild(const std::vector<AccessibleNode>& nodes, std::size_t parent, cons
     }
   }
   return false;
+}
+
+// The child of `nodes[parent]` with this name, or nullptr.
+const AccessibleNode* ChildNamed(const std::vector<AccessibleNode>& nodes, std::size_t parent,
+                                 const QString& name) {
+  for (std::size_t i = parent + 1; i < nodes.size() && nodes[i].depth > nodes[parent].depth; ++i) {
+    if (nodes[i].depth == nodes[parent].depth + 1 && nodes[i].name == name) return &nodes[i];
+  }
+  return nullptr;
 }
 
 // The first node with this name, of this role unless `role` is empty;
@@ -54,9 +68,9 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
     environment_.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     MonitorOnDesktopFixture::SetUp();
-    if (HasFatalFailure()) return;
-    TypeInto("Welcome to Thermeon! for Windows", {"Return"});
-    ASSERT_TRUE(WaitGone("Welcome to Thermeon! for Windows")) << "the welcome notice stayed";
+    if (HasFatalFailure() || !answer_welcome_) return;
+    TypeInto(kWelcome, {"Return"});
+    ASSERT_TRUE(WaitGone(kWelcome)) << "the welcome notice stayed";
     ASSERT_NE(desktop_.FindWindow("Thermeon!", kWaitMs), 0u) << "no main window";
   }
 
@@ -69,6 +83,29 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
         .has_value();
   }
 
+  // The tree once a window `title` is in it, and that window's place in
+  // it (tree.size() when it never comes).
+  std::vector<AccessibleNode> TreeWith(const QString& title, std::size_t* window) {
+    std::vector<AccessibleNode> tree;
+    QDeadlineTimer deadline(kWaitMs);
+    for (;;) {  // a window reaches the tree a moment after it is mapped
+      tree = reader_.Tree();
+      *window = Find(tree, "", title);
+      if (*window < tree.size() || deadline.hasExpired()) return tree;
+      QThread::msleep(100);
+    }
+  }
+
+  // Waits for the focus to come to an object of this role and name.
+  bool FocusComesTo(const QString& role, const QString& name) {
+    return reader_
+        .WaitForEvent([&](const AccessibleEvent& e) {
+          return e.type == kFocused && e.detail1 == 1 && e.role == role && e.name == name;
+        })
+        .has_value();
+  }
+
+  bool answer_welcome_ = true;  // in SetUp, before the test begins
   AccessibilityBus bus_;
   ScreenReader reader_;
 };
@@ -127,24 +164,131 @@ TEST_F(AlarmingMonitorWithScreenReader, AnAlarmIsAnnouncedOnceAsANotification) {
       << "a continuous alarm was announced at every repeat";
 }
 
-TEST_F(MonitorWithScreenReader, TheLevelsEditsAreNamedByTheirLabels) {
+TEST_F(MonitorWithScreenReader, TheLevelsEditsAreNamedByTheirLabelsGroupAndUnit) {
   TypeInto("Thermeon!", {"alt+o", "c"});
   ASSERT_NE(desktop_.FindWindow("Configure", kWaitMs), 0u) << "Configure did not open";
-
-  std::vector<AccessibleNode> tree;
   std::size_t dialog = 0;
-  QDeadlineTimer deadline(kWaitMs);
-  for (;;) {  // the dialog reaches the tree a moment after its window
-    tree = reader_.Tree();
-    dialog = Find(tree, "", "Configure");
-    if (dialog < tree.size() || deadline.hasExpired()) break;
-    QThread::msleep(100);
-  }
+  const std::vector<AccessibleNode> tree = TreeWith("Configure", &dialog);
   ASSERT_LT(dialog, tree.size()) << "no window Configure in the monitor's tree";
+  EXPECT_EQ(tree[dialog].role, "dialog");
   for (const char* label : {"Level 2", "Level 1", "Normal"}) {
     SCOPED_TRACE(label);
-    EXPECT_TRUE(HasChild(tree, dialog, "text", label)) << "no edit named by its label";
+    const AccessibleNode* edit = ChildNamed(tree, dialog, label);
+    ASSERT_NE(edit, nullptr) << "no edit named by its label";
+    EXPECT_EQ(edit->role, "text");
+    EXPECT_EQ(edit->description, "Operating Temperature Range, \u00B0F");
   }
+}
+
+// The same, with the welcome notice left open.
+class WelcomedByScreenReader : public MonitorWithScreenReader {
+ protected:
+  WelcomedByScreenReader() { answer_welcome_ = false; }
+};
+
+TEST_F(WelcomedByScreenReader, TheNoticesAreAlertsThatCarryTheirText) {
+  std::size_t welcome = 0;
+  std::vector<AccessibleNode> tree = TreeWith(kWelcome, &welcome);
+  ASSERT_LT(welcome, tree.size()) << "no welcome notice in the tree";
+  EXPECT_EQ(tree[welcome].role, "alert");
+  EXPECT_EQ(tree[welcome].description.toStdString(),
+            "The operation of this software requires a hardware component. Please see the "
+            "README.TXT file for details.");
+  TypeInto(kWelcome, {"Return"});
+  ASSERT_TRUE(WaitGone(kWelcome));
+
+  TypeInto("Thermeon!", {"alt+h", "a"});
+  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "About did not take the focus";
+  std::size_t about = 0;
+  tree = TreeWith("About Thermeon! ", &about);
+  ASSERT_LT(about, tree.size()) << "no About box in the tree";
+  EXPECT_EQ(tree[about].role, "alert");
+  EXPECT_EQ(tree[about].description, "Thermeon! for Windows Version 1.0");
+}
+
+TEST_F(MonitorWithScreenReader, TheReadoutTakesTheFocusAndTabReachesIt) {
+  // The window gives the readout the focus as it comes up.
+  ASSERT_TRUE(FocusComesTo("label", "CPU Temperature, no reading")) << "the readout has no focus";
+  // A dialog takes it away; closing the dialog gives it back.
+  TypeInto("Thermeon!", {"alt+o", "c"});
+  ASSERT_TRUE(FocusComesTo("push button", "OK"));
+  TypeInto("Configure", {"Escape"});
+  ASSERT_TRUE(WaitGone("Configure"));
+  ASSERT_TRUE(FocusComesTo("label", "CPU Temperature, no reading")) << "the focus did not return";
+  // Tab in the main window stays on it: it is the window's one stop.
+  const std::size_t before_tab = reader_.events().size();
+  TypeInto("Thermeon!", {"Tab"});
+  Feed(500);
+  ASSERT_TRUE(Announced("CPU Temperature 77 \u00B0F"));
+  const auto& events = reader_.events();
+  EXPECT_EQ(std::count_if(events.begin() + before_tab, events.end(),
+                          [](const AccessibleEvent& e) {
+                            return e.type == kFocused && e.detail1 == 0 && e.role == "label";
+                          }),
+            0)
+      << "Tab moved the focus off the readout";
+}
+
+TEST_F(MonitorWithScreenReader, AlarmSettingsHasRadioButtonsWithOneTabStopAtTheChosenOne) {
+  TypeInto("Thermeon!", {"alt+o", "t"});  // Turn Off Alarm: Disable is the chosen one
+  TypeInto("Thermeon!", {"alt+o", "a"});
+  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "Alarm Settings did not take the focus";
+  std::size_t dialog = 0;
+  const std::vector<AccessibleNode> tree = TreeWith("Alarm Settings", &dialog);
+  ASSERT_LT(dialog, tree.size());
+  EXPECT_EQ(tree[dialog].role, "dialog");
+  for (const char* name : {"Enable", "Disable"}) {
+    SCOPED_TRACE(name);
+    const AccessibleNode* radio = ChildNamed(tree, dialog, name);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->role, "radio button");
+    EXPECT_EQ(radio->description, "Alarm");
+  }
+  const AccessibleNode* wave = ChildNamed(tree, dialog, "Use Wave File");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_EQ(wave->role, "check box");
+  EXPECT_EQ(wave->description, "Action");
+
+  // Cancel, Help, then the pair, at its chosen button; Up chooses Enable.
+  TypeInto("Alarm Settings", {"Tab", "Tab", "Tab"});
+  ASSERT_TRUE(FocusComesTo("radio button", "Disable"));
+  TypeInto("Alarm Settings", {"Up"});
+  ASSERT_TRUE(FocusComesTo("radio button", "Enable"));
+  EXPECT_TRUE(reader_
+                  .WaitForEvent([](const AccessibleEvent& e) {
+                    return e.type == "object:state-changed:checked" && e.detail1 == 1 &&
+                           e.name == "Enable";
+                  })
+                  .has_value())
+      << "Enable was not announced as checked";
+}
+
+// Level 1 at 76 and Level 2 at 78: 77 is a warning, 79 the alarm.
+class WarmingMonitorWithScreenReader : public MonitorWithScreenReader {
+ protected:
+  void SetUp() override {
+    WriteSettings("[Temperature]\nLevel 1=76\nLevel 2=78\n");
+    MonitorWithScreenReader::SetUp();
+  }
+};
+
+TEST_F(WarmingMonitorWithScreenReader, ALevel2AlarmAfterALevel1WarningIsReadInItsOwnWords) {
+  const auto Alert = [this] {
+    return reader_.WaitForEvent([](const AccessibleEvent& e) {
+      return e.type == kShowingChanged && e.detail1 == 1 && e.role == "notification";
+    });
+  };
+  Feed(500);
+  const auto warning = Alert();
+  ASSERT_TRUE(warning.has_value()) << "the warning was not announced";
+  EXPECT_EQ(warning->name.toStdString(), "Temperature at Level 1");
+  Feed(470);
+  const auto alarm = Alert();
+  ASSERT_TRUE(alarm.has_value()) << "the alarm was not announced";
+  // Read in the handler, as a screen reader reads it from its cache.
+  EXPECT_EQ(alarm->name.toStdString(), "Temperature at Level 2");
+  EXPECT_EQ(alarm->description.toStdString(),
+            "The processor is at 79 \u00B0F, at or above Level 2 (78 \u00B0F).");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ named on its command line and writes, one line each, tab-separated:
 
   ready                                   its listeners are registered
   event  TYPE DETAIL1 ROLE NAME DESCRIPTION   an event from a watched program
-  node   DEPTH ROLE NAME                  one object of a tree it was asked for
+  node   DEPTH ROLE NAME DESCRIPTION      one object of a tree it was asked for
   end                                     the tree is complete
 
 A line "tree" on its standard input asks for the watched applications'
@@ -24,7 +24,10 @@ PATIENCE_S = 15
 
 EVENTS = (
     "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
     "object:state-changed:showing",
+    "object:state-changed:focused",
+    "object:state-changed:checked",
     "object:children-changed",
 )
 
@@ -58,7 +61,7 @@ def on_event(event, watched):
 
 def dump(obj, depth):
     try:
-        say("node", depth, obj.getRoleName(), clean(obj.name))
+        say("node", depth, obj.getRoleName(), clean(obj.name), clean(obj.description))
         for i in range(obj.childCount):
             child = obj.getChildAtIndex(i)
             if child is not None:

@@ -128,11 +128,11 @@ TEST_F(MenuAndDialogsOnDesktop, SetUpCalibrateSilenceAndExitFromTheKeyboard) {
   EXPECT_TRUE(WaitForReadout({0, 7, 7}).has_value())
       << "the plug does not read 077 after calibration";
 
-  // Options > Alarm Settings...: three Tabs pass the buttons (the radio
-  // buttons are no tab stop) to "Use Wave File"; Space checks it, Enter is
+  // Options > Alarm Settings...: three Tabs pass the buttons, a fourth the
+  // radio pair's one stop, to "Use Wave File"; Space checks it, Enter is
   // OK, and this very OK clicks.
   TypeInto("Thermeon!", {"alt+o", "a"});
-  TypeInto("Alarm Settings", {"Tab", "Tab", "Tab", "space", "Return"});
+  TypeInto("Alarm Settings", {"Tab", "Tab", "Tab", "Tab", "space", "Return"});
   ASSERT_TRUE(WaitGone("Alarm Settings"));
   EXPECT_EQ(WaitForSetting("Settings", "Wave", "1"), "1");
   QDeadlineTimer click(kWaitMs);

@@ -115,8 +115,8 @@ std::vector<AccessibleNode> ScreenReader::Tree() {
   QString line;
   while (ReadLine(&line) && line != "end") {
     const QStringList fields = line.split('\t');
-    if (fields.size() == 4 && fields[0] == "node") {
-      nodes.push_back({fields[1].toInt(), fields[2], fields[3]});
+    if (fields.size() == 5 && fields[0] == "node") {
+      nodes.push_back({fields[1].toInt(), fields[2], fields[3], fields[4]});
     } else {
       Keep(line);
     }

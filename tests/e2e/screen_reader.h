@@ -44,6 +44,7 @@ struct AccessibleNode {
   int depth = 0;  // 0 for the application
   QString role;
   QString name;
+  QString description;
 };
 
 class ScreenReader {

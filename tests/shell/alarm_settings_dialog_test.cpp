@@ -1,7 +1,6 @@
 // Options > Alarm Settings... and Options > Turn Off Alarm: the alarm on and
-// off, and its actions, driven by keys (the radio buttons, which have no tab
-// stop and no mnemonic, by clicks); the menu's check mark and the panel's
-// words while the alarm is off.
+// off, and its actions, driven by keys and by clicks; the menu's check mark
+// and the panel's words while the alarm is off.
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -101,6 +100,30 @@ TEST_F(AlarmSettings, TheClickFollowsTheWaveChoiceOnOkAndTheOldOneOnCancel) {
     const std::string text = shell_test::SettingsText();
     EXPECT_EQ(text.find("Wave=7") == std::string::npos, c.written) << text;
   }
+}
+
+TEST_F(AlarmSettings, TheKeyboardAloneTurnsTheAlarmBackOn) {
+  ASSERT_TRUE(host_.MenuKeys(Qt::Key_O, Qt::Key_T));
+  OpenSettings(host_, [](const win16::test::DialogFacts& facts) {
+    // OK, Cancel, Help, then the pair's one stop: the chosen button.
+    for (int expected : {IDCANCEL, IDHELP, IDC_DISABLE, IDC_WAVE}) {
+      dialogs::Key(facts.hdlg, Qt::Key_Tab);
+      EXPECT_EQ(dialogs::FocusedId(facts.hdlg), expected);
+    }
+    dialogs::Key(facts.hdlg, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDC_DISABLE) << "Shift+Tab back into the pair";
+    // The arrows choose within the pair, and Tab leaves it.
+    dialogs::Key(facts.hdlg, Qt::Key_Up);
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDC_ENABLE);
+    EXPECT_TRUE(dialogs::Checked(facts.hdlg, IDC_ENABLE));
+    EXPECT_FALSE(dialogs::Checked(facts.hdlg, IDC_DISABLE));
+    dialogs::Key(facts.hdlg, Qt::Key_Tab);
+    EXPECT_EQ(dialogs::FocusedId(facts.hdlg), IDC_WAVE);
+    dialogs::Key(facts.hdlg, Qt::Key_Return);
+  });
+  EXPECT_EQ(DisableAlarm, 0);
+  TakeCues();
+  EXPECT_EQ(HotSample(), std::vector<int>{2});
 }
 
 TEST_F(AlarmSettings, TurnOffAlarmSilencesUntilEnableAndOk) {

@@ -1,8 +1,9 @@
 // Not a Windows service: lets the program tell screen readers in words what
-// a window shows where it only draws pictures, what else it is about, and
-// announce an alert. A window's client area reads as static text named by
-// those words and described by the others, which are its tooltip too; an
-// alert is a notification under it, which screen readers speak as it
+// a window shows where it only draws pictures, what else it is about,
+// announce an alert, and say more of a dialog control than its label. A
+// window's client area reads as static text named by those words and
+// described by the others, which are its tooltip too, and takes the focus;
+// an alert is a notification under it, which screen readers speak as it
 // appears.
 // GUI thread only.
 #pragma once
@@ -26,5 +27,10 @@ void SetAccessibleDescription(HWND hwnd, const char* words);
 // `body` its description (plain UTF-8, copied). It stays under the client
 // area, the newest alert, until the next one replaces it.
 void AnnounceAlert(HWND hwnd, const char* summary, const char* body);
+
+// Says what dialog control `id` of `hdlg` holds beyond its label (plain
+// UTF-8, copied), such as the unit of a number: its description is the
+// name of the group box around it, then these words.
+void DescribeDlgItem(HWND hdlg, int id, const char* words);
 
 }  // namespace win16

@@ -27,6 +27,7 @@ struct DialogControl {
   QWidget* widget = nullptr;  // a child of the dialog's widget
   QRect rect;                 // in the dialog's client area, logical pixels
   QChar mnemonic;             // lower case; null when the text has none
+  std::string group;          // the name of the group box around it, if any
 
   bool TabStop() const { return (style & WS_TABSTOP) != 0; }
   bool StartsGroup() const { return (style & WS_GROUP) != 0; }
@@ -93,6 +94,9 @@ Dialog* LiveDialog(HWND hdlg);
 const std::vector<Dialog*>& OpenDialogList();
 // The open dialog whose window is `widget`, or null.
 Dialog* DialogOfWidget(const QWidget* widget);
+
+// A notice: its one push button is the default one, its way out.
+bool IsNotice(const Dialog& dialog);
 
 // The control `id` of the dialog, or null.
 DialogControl* FindControl(Dialog& dialog, int id);

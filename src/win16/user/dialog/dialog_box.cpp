@@ -23,6 +23,7 @@
 #include "win16/application.h"
 #include "win16/kernel/resource_lookup.h"
 #include "win16/user/dialog/dialog.h"
+#include "win16/user/dialog/dialog_accessibility.h"
 #include "win16/user/dialog/dialog_controls.h"
 #include "win16/user/dialog/dialog_keyboard.h"
 #include "win16/user/dialog/dialog_widget.h"
@@ -113,6 +114,7 @@ void Forget(Dialog* dialog) {
 // template cannot be built.
 bool Build(Dialog& dialog) {
   const DialogTemplate& t = *dialog.dialog_template;
+  InstallDialogAccessibility();
   dialog.widget = std::make_unique<DialogWidget>(dialog.handle, t.style);
   const QFont font = DialogFont(t);
   dialog.widget->setFont(font);
@@ -191,6 +193,17 @@ Dialog* DialogOfWidget(const QWidget* widget) {
     if (widget != nullptr && dialog->widget.get() == widget) return dialog;
   }
   return nullptr;
+}
+
+bool IsNotice(const Dialog& dialog) {
+  int push_buttons = 0;
+  bool default_one = false;
+  for (const DialogControl& control : dialog.controls) {
+    if (!control.IsPushButton()) continue;
+    ++push_buttons;
+    default_one = control.kind == ControlKind::kDefPushButton;
+  }
+  return push_buttons == 1 && default_one;
 }
 
 DialogControl* FindControl(Dialog& dialog, int id) {

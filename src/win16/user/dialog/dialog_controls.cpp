@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "win16/user/dialog/button_controls.h"
+#include "win16/user/dialog/dialog_accessibility.h"
 #include "win16/user/dialog/dialog_labels.h"
 #include "win16/user/dialog/dialog_widget.h"
 #include "win16/user/window/icons.h"
@@ -99,16 +100,6 @@ QChar MnemonicOf(const std::string& text) {
   return QChar();
 }
 
-QString WithoutMarks(const std::string& text) {
-  QString shown;
-  const QString all = QString::fromUtf8(text.c_str());
-  for (qsizetype i = 0; i < all.size(); ++i) {
-    if (all[i] == '&' && i + 1 < all.size()) ++i;
-    shown += all[i];
-  }
-  return shown;
-}
-
 std::string TextOf(const DialogItemTemplate& item) {
   return item.text.IsNumber() || item.text.text == nullptr ? std::string() : item.text.text;
 }
@@ -193,6 +184,16 @@ HWND NewControlHandle() {
 
 }  // namespace
 
+QString WithoutMarks(const std::string& text) {
+  QString shown;
+  const QString all = QString::fromUtf8(text.c_str());
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    if (all[i] == '&' && i + 1 < all.size()) ++i;
+    shown += all[i];
+  }
+  return shown;
+}
+
 bool CreateControls(Dialog& dialog, std::string* error) {
   const auto& items = dialog.dialog_template->items;
   dialog.controls.reserve(items.size());
@@ -253,6 +254,7 @@ bool CreateControls(Dialog& dialog, std::string* error) {
   }
   LinkBuddies(dialog);
   NameEditsByLabels(dialog);
+  DescribeByGroups(dialog);
   return true;
 }
 

@@ -18,6 +18,8 @@ bool CreateControls(Dialog& dialog, std::string* error);
 // The text the control shows: a button's or static's without the mnemonic
 // marks, an edit's contents.
 std::string ControlText(const DialogControl& control);
+// `text` as shown: '&' marks taken out, "&&" read as '&'.
+QString WithoutMarks(const std::string& text);
 // Replaces an edit's contents (an EN_CHANGE follows) or a label's or
 // button's text ('&' marking a mnemonic as in templates).
 void SetControlText(DialogControl& control, const std::string& text);

@@ -15,22 +15,6 @@
 
 namespace win16 {
 
-namespace {
-
-// A notice: its one push button is the default one.
-bool OnlyPushButtonIsDefault(const Dialog& dialog) {
-  int push_buttons = 0;
-  bool default_one = false;
-  for (const DialogControl& control : dialog.controls) {
-    if (!control.IsPushButton()) continue;
-    ++push_buttons;
-    default_one = control.kind == ControlKind::kDefPushButton;
-  }
-  return push_buttons == 1 && default_one;
-}
-
-}  // namespace
-
 DialogWidget::DialogWidget(HWND hdlg, DWORD style)
     : QWidget(nullptr, FrameFlags(style, FrameKind::kDialog)), hdlg_(hdlg), style_(style) {
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -114,7 +98,7 @@ void DialogWidget::closeEvent(QCloseEvent* event) {
   // a close box on every frame, whatever the hints say; on a notice it
   // would otherwise do nothing at all.
   dialog = LiveDialog(hdlg_);
-  if (dialog != nullptr && !dialog->ended && OnlyPushButtonIsDefault(*dialog)) {
+  if (dialog != nullptr && !dialog->ended && IsNotice(*dialog)) {
     NotifyCommand(*dialog, dialog->default_id, BN_CLICKED);
   }
 }

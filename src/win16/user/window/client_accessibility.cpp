@@ -152,7 +152,14 @@ void ClientAccessibility::Announce(const char* summary, const char* body) {
   if (active && !first) Send(QAccessibleEvent(alert, QAccessible::ObjectHide));
   alert->SetText(summary, body);
   if (!active) return;
-  if (first) Send(QAccessibleEvent(alert, QAccessible::ObjectCreated));
+  if (first) {
+    Send(QAccessibleEvent(alert, QAccessible::ObjectCreated));
+  } else {
+    // Screen readers keep what they read of an object and refresh it only
+    // on these; without them the new alert would be read in the old words.
+    Send(QAccessibleEvent(alert, QAccessible::NameChanged));
+    Send(QAccessibleEvent(alert, QAccessible::DescriptionChanged));
+  }
   Send(QAccessibleEvent(alert, QAccessible::ObjectShow));
 }
 

@@ -16,6 +16,9 @@ ClientWidget::ClientWidget(HWND hwnd, int width, int height, QWidget* parent)
   // Every pixel comes from the surface; Qt need not clear anything first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
+  // The window's focus, as on the original platform; where it is, a screen
+  // reader follows what the window shows.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClientWidget::ShowChanged(const QRect& rect) {
@@ -80,6 +83,10 @@ void FrameWidget::closeEvent(QCloseEvent* event) {
 bool FrameWidget::event(QEvent* event) {
   if (event->type() == QEvent::WinIdChange)
     host_desktop::SetFrameHints(this, FrameFor(style_, FrameKind::kWindow));
+  // Keys from the desktop while Qt thinks the frame inactive: Qt missed
+  // its activation (as when another program destroys a dialog in front of
+  // it), and until it catches up the menu bar's keys go unanswered.
+  if (event->type() == QEvent::ShortcutOverride && !isActiveWindow()) activateWindow();
   return QMainWindow::event(event);
 }
 
