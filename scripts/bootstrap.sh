@@ -17,7 +17,7 @@ packages="build-essential cmake ninja-build pkg-config
   clang libclang-rt-dev
   fonts-dejavu-core libfreetype-dev
   dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base
-  at-spi2-core python3-pyatspi"
+  at-spi2-core python3-pyatspi orca"
 
 missing=""
 for p in $packages; do

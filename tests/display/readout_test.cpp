@@ -28,7 +28,7 @@ constexpr const char* kOutOfRange = "CPU Temperature, out of range";
 // The readout as screen readers find it: the panel's name.
 std::string Words(const ProgramHost& host) {
   const win16::test::AccessibleFacts facts = win16::test::DescribeClientAccessible(host.Window());
-  EXPECT_EQ(facts.role, win16::test::AccessibleRole::kStaticText);
+  EXPECT_EQ(facts.role, win16::test::AccessibleRole::kGraphic);
   return facts.name;
 }
 

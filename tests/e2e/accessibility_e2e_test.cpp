@@ -1,9 +1,9 @@
 // The real executable as a screen reader finds it over AT-SPI, on a
 // session bus of the test's own, read as a screen reader reads it: each
-// event's source in the event's handler. The readout is a label that takes
+// event's source in the event's handler. The readout is a picture that takes
 // the focus, says what the well shows and announces each change; an alarm
 // is announced as a notification in its own words; dialogs are dialogs and
-// notices alerts that carry their text; radio buttons are radio buttons;
+// notices alerts with their text; radio buttons are radio buttons;
 // the edits of Configure carry their labels' names, their group and unit.
 #include <QDeadlineTimer>
 #include <QThread>
@@ -78,7 +78,7 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
   bool Announced(const QString& name) {
     return reader_
         .WaitForEvent([&](const AccessibleEvent& e) {
-          return e.type == kNameChanged && e.role == "label" && e.name == name;
+          return e.type == kNameChanged && e.role == "image" && e.name == name;
         })
         .has_value();
   }
@@ -110,7 +110,7 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
   ScreenReader reader_;
 };
 
-TEST_F(MonitorWithScreenReader, TheReadoutIsALabelThatSaysWhatTheWellShows) {
+TEST_F(MonitorWithScreenReader, TheReadoutIsAPictureThatSaysWhatTheWellShows) {
   // Until the first sample the well shows the dim cells.
   ASSERT_TRUE(Announced("CPU Temperature, no reading")) << "the panel was not announced";
   Feed(500);
@@ -119,7 +119,7 @@ TEST_F(MonitorWithScreenReader, TheReadoutIsALabelThatSaysWhatTheWellShows) {
   const std::vector<AccessibleNode> tree = reader_.Tree();
   const std::size_t frame = Find(tree, "frame", "Thermeon!");
   ASSERT_LT(frame, tree.size()) << "no frame Thermeon! in the monitor's tree";
-  EXPECT_TRUE(HasChild(tree, frame, "label", "CPU Temperature 77 \u00B0F"));
+  EXPECT_TRUE(HasChild(tree, frame, "image", "CPU Temperature 77 \u00B0F"));
   EXPECT_FALSE(HasChild(tree, frame, "filler", "")) << "an unnamed filler where the panel is";
 
   // Each new reading is announced.
@@ -186,14 +186,14 @@ class WelcomedByScreenReader : public MonitorWithScreenReader {
   WelcomedByScreenReader() { answer_welcome_ = false; }
 };
 
-TEST_F(WelcomedByScreenReader, TheNoticesAreAlertsThatCarryTheirText) {
+TEST_F(WelcomedByScreenReader, TheNoticesAreAlertsWithTheirText) {
   std::size_t welcome = 0;
   std::vector<AccessibleNode> tree = TreeWith(kWelcome, &welcome);
   ASSERT_LT(welcome, tree.size()) << "no welcome notice in the tree";
   EXPECT_EQ(tree[welcome].role, "alert");
-  EXPECT_EQ(tree[welcome].description.toStdString(),
-            "The operation of this software requires a hardware component. Please see the "
-            "README.TXT file for details.");
+  EXPECT_TRUE(HasChild(tree, welcome, "label",
+                       "The operation of this software requires a hardware component.  Please see "
+                       "the README.TXT file for details."));
   TypeInto(kWelcome, {"Return"});
   ASSERT_TRUE(WaitGone(kWelcome));
 
@@ -203,18 +203,19 @@ TEST_F(WelcomedByScreenReader, TheNoticesAreAlertsThatCarryTheirText) {
   tree = TreeWith("About Thermeon! ", &about);
   ASSERT_LT(about, tree.size()) << "no About box in the tree";
   EXPECT_EQ(tree[about].role, "alert");
-  EXPECT_EQ(tree[about].description, "Thermeon! for Windows Version 1.0");
+  EXPECT_TRUE(HasChild(tree, about, "label", "Thermeon! for Windows"));
+  EXPECT_TRUE(HasChild(tree, about, "label", "Version 1.0"));
 }
 
 TEST_F(MonitorWithScreenReader, TheReadoutTakesTheFocusAndTabReachesIt) {
   // The window gives the readout the focus as it comes up.
-  ASSERT_TRUE(FocusComesTo("label", "CPU Temperature, no reading")) << "the readout has no focus";
+  ASSERT_TRUE(FocusComesTo("image", "CPU Temperature, no reading")) << "the readout has no focus";
   // A dialog takes it away; closing the dialog gives it back.
   TypeInto("Thermeon!", {"alt+o", "c"});
   ASSERT_TRUE(FocusComesTo("push button", "OK"));
   TypeInto("Configure", {"Escape"});
   ASSERT_TRUE(WaitGone("Configure"));
-  ASSERT_TRUE(FocusComesTo("label", "CPU Temperature, no reading")) << "the focus did not return";
+  ASSERT_TRUE(FocusComesTo("image", "CPU Temperature, no reading")) << "the focus did not return";
   // Tab in the main window stays on it: it is the window's one stop.
   const std::size_t before_tab = reader_.events().size();
   TypeInto("Thermeon!", {"Tab"});
@@ -223,7 +224,7 @@ TEST_F(MonitorWithScreenReader, TheReadoutTakesTheFocusAndTabReachesIt) {
   const auto& events = reader_.events();
   EXPECT_EQ(std::count_if(events.begin() + before_tab, events.end(),
                           [](const AccessibleEvent& e) {
-                            return e.type == kFocused && e.detail1 == 0 && e.role == "label";
+                            return e.type == kFocused && e.detail1 == 0 && e.role == "image";
                           }),
             0)
       << "Tab moved the focus off the readout";

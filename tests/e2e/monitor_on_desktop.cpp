@@ -28,6 +28,8 @@ void MonitorOnDesktopFixture::SetUp() {
   if (!Desktop::Available()) GTEST_SKIP() << "no Xvfb on this machine";
   QString error;
   ASSERT_TRUE(desktop_.Start(&error)) << error.toStdString();
+  OnDesktopUp();
+  if (HasFatalFailure() || IsSkipped()) return;
   fifo_ = (home_.path() / "js0").string();
   ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
 

@@ -34,6 +34,8 @@ class MonitorOnDesktopFixture : public testing::Test {
   // the FIFO; the welcome notice is left for the test.
   void SetUp() override;
   void TearDown() override;
+  // Called in SetUp once the desktop is up, before the monitor starts.
+  virtual void OnDesktopUp() {}
 
   // Writes the position that carries `reading` to the monitor's joystick.
   void Feed(int reading);

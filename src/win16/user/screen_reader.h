@@ -1,7 +1,7 @@
 // Not a Windows service: lets the program tell screen readers in words what
 // a window shows where it only draws pictures, what else it is about,
 // announce an alert, and say more of a dialog control than its label. A
-// window's client area reads as static text named by those words and
+// window's client area reads as a picture named by those words and
 // described by the others, which are its tooltip too, and takes the focus;
 // an alert is a notification under it, which screen readers speak as it
 // appears.

@@ -39,6 +39,9 @@ AccessibleFacts FactsOf(const QAccessibleInterface* iface) {
     case QAccessible::StaticText:
       facts.role = AccessibleRole::kStaticText;
       break;
+    case QAccessible::Graphic:
+      facts.role = AccessibleRole::kGraphic;
+      break;
     case QAccessible::Notification:
       facts.role = AccessibleRole::kNotification;
       break;

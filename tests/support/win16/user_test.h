@@ -57,7 +57,7 @@ std::vector<uint32_t> WindowIconPixels(HWND hwnd, int size);
 // What a screen reader finds of a window's client area, read through the
 // accessible interfaces Qt's bridge to screen readers reads, from the
 // window's frame down.
-enum class AccessibleRole { kStaticText, kNotification, kOther };
+enum class AccessibleRole { kStaticText, kGraphic, kNotification, kOther };
 struct AccessibleFacts {
   bool found = false;  // the frame has the client area among its children
   AccessibleRole role = AccessibleRole::kOther;

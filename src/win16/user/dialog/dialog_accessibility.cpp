@@ -13,8 +13,8 @@ namespace win16 {
 
 namespace {
 
-// A dialog box reads as a dialog; a notice as an alert, whose description
-// is what it says, so a screen reader reads it as it opens.
+// A dialog box reads as a dialog; a notice as an alert, whose text a
+// screen reader reads as it opens.
 class DialogInterface : public QAccessibleWidget {
  public:
   explicit DialogInterface(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Dialog) {}
@@ -28,19 +28,6 @@ class DialogInterface : public QAccessibleWidget {
     QAccessible::State state = QAccessibleWidget::state();
     state.modal = true;
     return state;
-  }
-  QString text(QAccessible::Text t) const override {
-    const Dialog* dialog = DialogOfWidget(widget());
-    if (t != QAccessible::Description || dialog == nullptr || !IsNotice(*dialog)) {
-      return QAccessibleWidget::text(t);
-    }
-    QStringList said;
-    for (const DialogControl& control : dialog->controls) {
-      if (!control.IsStatic() || !control.widget->isVisible()) continue;
-      const QString words = QString::fromStdString(ControlText(control)).simplified();
-      if (!words.isEmpty()) said << words;
-    }
-    return said.join(' ');
   }
 };
 

@@ -1,5 +1,5 @@
 // What screen readers find of a dialog box: a dialog, or an alert for a
-// notice, which reads its text as its description; radio buttons as radio
+// notice, whose labels screen readers read as it opens; radio buttons as radio
 // buttons (Qt's own interface calls every checkable button a check box);
 // each control in a group box described by the group's name. Internal to
 // USER.

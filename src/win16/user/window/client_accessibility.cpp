@@ -75,10 +75,13 @@ const ClientAccessibility* WordsOf(const QObject* client) {
 }
 
 // A client area is one picture the program draws; screen readers read it
-// as static text under the program's words, with the alert beneath it.
+// under the program's words, with the alert beneath it. A picture, not
+// static text: screen readers pass over the changing names of labels (too
+// many desktops change them behind the user's back), and the program's
+// words change with every reading.
 class ClientInterface : public QAccessibleWidget {
  public:
-  explicit ClientInterface(QWidget* client) : QAccessibleWidget(client, QAccessible::StaticText) {}
+  explicit ClientInterface(QWidget* client) : QAccessibleWidget(client, QAccessible::Graphic) {}
 
   QString text(QAccessible::Text t) const override {
     const ClientAccessibility* words = WordsOf(object());

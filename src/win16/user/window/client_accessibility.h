@@ -1,5 +1,5 @@
 // What screen readers find of a window's client area (screen_reader.h):
-// static text named and described by the words the program gives, and
+// a picture named and described by the words the program gives, and
 // under it the newest alert, a notification. The names live here, as the program gave
 // them; Qt reads them only when a screen reader asks. Internal to USER.
 #pragma once

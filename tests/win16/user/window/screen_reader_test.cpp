@@ -14,12 +14,12 @@ using win16::test::AccessibleFacts;
 using win16::test::AccessibleRole;
 using win16::test::DescribeClientAccessible;
 
-TEST(ScreenReaderTest, TheClientAreaIsStaticTextNamedByTheProgramsWords) {
+TEST(ScreenReaderTest, TheClientAreaIsAPictureNamedByTheProgramsWords) {
   TestWindows windows;
   const HWND hwnd = windows.CreateShownMain();
   AccessibleFacts facts = DescribeClientAccessible(hwnd);
   ASSERT_TRUE(facts.found) << "the client area is not in the window's tree";
-  EXPECT_EQ(facts.role, AccessibleRole::kStaticText);
+  EXPECT_EQ(facts.role, AccessibleRole::kGraphic);
 
   // Each new text replaces the last; the same again leaves it.
   for (const char* words : {"Reading 77", "Reading 78", "Reading 78", "No reading \xC2\xB0"}) {
