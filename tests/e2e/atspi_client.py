@@ -9,9 +9,6 @@ named on its command line and writes, one line each, tab-separated:
   node   DEPTH ROLE NAME DESCRIPTION      one object of a tree it was asked for
   end                                     the tree is complete
 
-Called as "atspi_client.py --listener EVENT" it waits instead until some
-client (a screen reader) listens for EVENT, and ends: 0 once one does.
-
 A line "tree" on its standard input asks for the watched applications'
 trees; the end of its input ends it. It waits for the accessibility bus
 launcher on the session bus first: asking before it is there would have
@@ -96,30 +93,9 @@ def wait_for_launcher():
     return False
 
 
-def wait_for_listener(event):
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                            None, None, Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-    a11y = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-    deadline = time.monotonic() + PATIENCE_S
-    while time.monotonic() < deadline:
-        listened = a11y.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                                  "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
-                                  Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-        # The registry keeps them in its own spelling: "Window:Activate:".
-        if any(name.rstrip(":").lower() == event.lower() for _, name in listened):
-            return True
-        time.sleep(0.1)
-    return False
-
-
 def main():
     if not wait_for_launcher():
         sys.exit("no accessibility bus launcher on the session bus")
-    if len(sys.argv) == 3 and sys.argv[1] == "--listener":
-        sys.exit(0 if wait_for_listener(sys.argv[2]) else "nobody listens for " + sys.argv[2])
     global pyatspi  # imported only once the launcher is there
     import pyatspi
 

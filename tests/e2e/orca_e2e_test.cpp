@@ -1,15 +1,21 @@
 // The monitor under Orca itself: what the screen reader speaks (its debug
 // log's "SPEECH OUTPUT" lines) as a keyboard user answers the welcome
 // notice, comes to the main window, Tabs, opens Options > Alarm Settings...
-// and Tabs through it. Each key waits for the focus to arrive (seen by a
-// second AT-SPI client) and for Orca to have had a moment; Orca writes its
-// log in blocks, so it is read once Orca has ended. Skips, saying why,
-// where Orca is missing or does not start.
+// and Tabs through it. Each key waits for Orca to have spoken what the one
+// before brought. Skips, saying why, where Orca is missing or does not
+// start.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -18,25 +24,94 @@
 
 namespace {
 
-// Time for Orca to speak what the last event brought; it takes a few
-// milliseconds on an idle machine.
-constexpr int kOrcaSpeaksMs = 400;
+// Orca starts in a few seconds; a busy machine may take many more.
+constexpr int kOrcaStartMs = 30000;
+
+// Orca's debug log as it writes it. Orca writes a file in blocks but a
+// terminal line by line, so the log goes to a pseudo-terminal, which a
+// thread drains as fast as Orca fills it.
+class OrcaLog {
+ public:
+  OrcaLog() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    path_ = ptsname(master_);
+    // Held open here too, so the terminal stays up whenever Orca opens it.
+    terminal_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    drain_ = std::thread([this] { Drain(); });
+  }
+  ~OrcaLog() {
+    stop_ = true;
+    if (drain_.joinable()) drain_.join();
+    if (terminal_ >= 0) close(terminal_);
+    if (master_ >= 0) close(master_);
+  }
+
+  // Where Orca is to write; empty when there is no terminal.
+  const std::string& path() const { return terminal_ >= 0 ? path_ : empty_; }
+
+  // Everything Orca has spoken so far, line by line.
+  QStringList Spoken() const {
+    static const QRegularExpression kSpeech("SPEECH OUTPUT: '(.*)' ?\\{'established");
+    QByteArray text;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      text = text_;
+    }
+    QStringList lines;
+    for (const QByteArray& line : text.split('\n')) {
+      const QRegularExpressionMatch match = kSpeech.match(QString::fromUtf8(line));
+      if (match.hasMatch()) lines << match.captured(1).trimmed();
+    }
+    return lines;
+  }
+
+ private:
+  void Drain() {
+    char buffer[65536];
+    while (!stop_) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 100) <= 0) continue;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      text_.append(buffer, n);
+    }
+  }
+
+  int master_ = -1;
+  int terminal_ = -1;
+  std::string path_;
+  const std::string empty_;
+  std::thread drain_;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  QByteArray text_;
+};
 
 class MonitorUnderOrca : public MonitorOnDesktopFixture {
  protected:
   MonitorUnderOrca() { sound_ = "null"; }
 
-  ~MonitorUnderOrca() override { StopOrca(); }
+  ~MonitorUnderOrca() override {
+    if (orca_.state() == QProcess::NotRunning) return;
+    orca_.terminate();
+    if (!orca_.waitForFinished(10000)) {
+      orca_.kill();
+      orca_.waitForFinished(3000);
+    }
+  }
 
   void SetUp() override {
     if (QStandardPaths::findExecutable("orca").isEmpty()) GTEST_SKIP() << "no orca on this machine";
     if (const QString missing = AccessibilityBus::Missing(); !missing.isEmpty())
       GTEST_SKIP() << missing.toStdString();
+    ASSERT_FALSE(log_.path().empty()) << "no pseudo-terminal for Orca's log";
     MonitorOnDesktopFixture::SetUp();
   }
 
-  // Orca on the test's desktop and buses, in the test's home, listening
-  // before the monitor starts, so it hears the welcome notice come up.
+  // Orca on the test's desktop and buses, in the test's home, up before
+  // the monitor starts, so it hears the welcome notice come up.
   void OnDesktopUp() override {
     QString error;
     ASSERT_TRUE(bus_.Start(&error)) << error.toStdString();
@@ -51,113 +126,76 @@ class MonitorUnderOrca : public MonitorOnDesktopFixture {
     env.insert("XDG_RUNTIME_DIR", home);
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     env.remove("AT_SPI_BUS_ADDRESS");
-    log_ = home + "/orca.log";
     orca_.setProcessEnvironment(env);
     orca_.setProcessChannelMode(QProcess::MergedChannels);
-    orca_.start("orca", {"--debug-file=" + log_});
+    orca_.start("orca", {"--debug-file=" + QString::fromStdString(log_.path())});
     if (!orca_.waitForStarted(kWaitMs)) GTEST_SKIP() << "orca does not start";
-    if (!WaitForListener(bus_.address(), "window:activate")) {
-      StopOrca();
+    if (!Says("Screen reader on\\.", kOrcaStartMs)) {
       GTEST_SKIP() << "orca did not come up: " << orca_.readAll().right(400).toStdString();
     }
-    ASSERT_TRUE(reader_.Start(bus_.address(), {"thermeon"})) << "the second client did not start";
   }
 
-  // Waits for the focus to reach an object of this role (and name, unless
-  // it is empty), then gives Orca its moment.
-  void FocusComesTo(const QString& role, const QString& name) {
-    const bool came = reader_
-                          .WaitForEvent([&](const AccessibleEvent& e) {
-                            return e.type == "object:state-changed:focused" && e.detail1 == 1 &&
-                                   e.role == role && (name.isEmpty() || e.name == name);
-                          })
-                          .has_value();
-    ASSERT_TRUE(came) << "the focus did not come to " << role.toStdString() << " "
-                      << name.toStdString();
-    QThread::msleep(kOrcaSpeaksMs);
+  // Waits until Orca says words matching `pattern`, after what the last
+  // call found.
+  bool Says(const QString& pattern, int timeout_ms = kWaitMs) {
+    const QRegularExpression words(QRegularExpression::anchoredPattern(pattern));
+    QDeadlineTimer deadline(timeout_ms);
+    do {
+      const QStringList spoken = log_.Spoken();
+      for (qsizetype i = heard_; i < spoken.size(); ++i) {
+        if (words.match(spoken[i]).hasMatch()) {
+          heard_ = i + 1;
+          return true;
+        }
+      }
+      QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
   }
 
-  // Ends Orca, which then writes out the rest of its log.
-  void StopOrca() {
-    if (orca_.state() == QProcess::NotRunning) return;
-    orca_.terminate();
-    if (!orca_.waitForFinished(10000)) {
-      orca_.kill();
-      orca_.waitForFinished(3000);
-    }
-  }
-
-  // Everything Orca spoke, line by line.
-  QStringList Spoken() const {
-    QFile file(log_);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    static const QRegularExpression kSpeech("SPEECH OUTPUT: '(.*)' ?\\{'established");
-    QStringList lines;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-      const QRegularExpressionMatch match = kSpeech.match(QString::fromUtf8(line));
-      if (match.hasMatch()) lines << match.captured(1).trimmed();
-    }
-    return lines;
-  }
-
+  OrcaLog log_;
   AccessibilityBus bus_;
-  ScreenReader reader_;
   QProcess orca_;
-  QString log_;
+  qsizetype heard_ = 0;
 };
 
 TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings) {
-  const QString welcome = "Welcome to Thermeon! for Windows";
-  FocusComesTo("push button", "OK");
-  Feed(500);
-  TypeInto(welcome, {"Return"});
-  FocusComesTo("image", "");
-  TypeInto("Thermeon!", {"Tab"});  // the window's one stop: the focus stays
-  QThread::msleep(kOrcaSpeaksMs);
-  TypeInto("Thermeon!", {"alt+o", "a"});
-  FocusComesTo("push button", "OK");
-  for (const auto& [role, name] : {std::pair{"push button", "Cancel"},
-                                   {"push button", "Help"},
-                                   {"radio button", "Enable"},
-                                   {"check box", "Use Wave File"}}) {
-    TypeInto("Alarm Settings", {"Tab"});
-    FocusComesTo(role, name);
-  }
-  Feed(500);  // a sensor silent for 3 s reads as none
-  TypeInto("Alarm Settings", {"Escape"});
-  FocusComesTo("image", "CPU Temperature 77 \u00B0F");
-  StopOrca();
-
-  // What Orca must have said, in this order, among its other words (the
-  // keys it echoes, "tab").
-  const QStringList said = {
-      "alert Welcome to Thermeon! for Windows\\.",
-      "The operation of this software requires a hardware component\\.  Please see the "
-      "README\\.TXT file for details\\.",
-      "OK push button\\.",
-      "Thermeon! frame\\.",
-      "CPU Temperature( 77 \u00B0F|, no reading) image\\.",
+  // Each step: its keys (into that window), then what Orca must say, in
+  // this order, among its other words (the keys it echoes).
+  struct Step {
+    const char* window;
+    QStringList keys;
+    QStringList said;
+  };
+  const Step steps[] = {
+      {nullptr,
+       {},
+       {"alert Welcome to Thermeon! for Windows\\.",
+        "The operation of this software requires a hardware component\\.  Please see the "
+        "README\\.TXT file for details\\.",
+        "OK push button\\."}},
+      {"Welcome to Thermeon! for Windows",
+       {"Return"},
+       {"Thermeon! frame\\.", "CPU Temperature( 77 \u00B0F|, no reading) image\\."}},
+      // The window's one stop: the focus stays.
+      {"Thermeon!", {"Tab"}, {"tab"}},
       // Its OK, focused as the dialog comes up, Orca speaks only when the
       // dialog's activation reaches it first, which it may not.
-      "Alarm Settings dialog\\.",
-      "Cancel push button\\.",
-      "Help push button\\.",
-      "Enable\\.",
-      "selected radio button",
-      "Alarm\\.",
-      "Use Wave File check box not checked\\.",
-      "Action\\.",
-      "Thermeon! frame\\.",
-      "CPU Temperature 77 \u00B0F image\\.",
+      {"Thermeon!", {"alt+o", "a"}, {"Alarm Settings dialog\\."}},
+      {"Alarm Settings", {"Tab"}, {"Cancel push button\\."}},
+      {"Alarm Settings", {"Tab"}, {"Help push button\\."}},
+      {"Alarm Settings", {"Tab"}, {"Enable\\.", "selected radio button", "Alarm\\."}},
+      {"Alarm Settings", {"Tab"}, {"Use Wave File check box not checked\\.", "Action\\."}},
+      {"Alarm Settings", {"Escape"}, {"Thermeon! frame\\.", "CPU Temperature 77 \u00B0F image\\."}},
   };
-  const QStringList spoken = Spoken();
-  qsizetype at = 0;
-  for (const QString& words : said) {
-    const QRegularExpression expected(QRegularExpression::anchoredPattern(words));
-    while (at < spoken.size() && !expected.match(spoken[at]).hasMatch()) ++at;
-    ASSERT_LT(at, spoken.size()) << "Orca did not say \"" << words.toStdString()
-                                 << "\" in its turn; it said: " << spoken.join(" | ").toStdString();
-    ++at;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys.join(' ').toStdString());
+    Feed(500);  // a sensor silent for 3 s reads as none
+    if (step.window != nullptr) TypeInto(step.window, step.keys);
+    for (const QString& words : step.said) {
+      ASSERT_TRUE(Says(words)) << "Orca did not say \"" << words.toStdString()
+                               << "\"; it said: " << log_.Spoken().join(" | ").toStdString();
+    }
   }
 }
 

@@ -70,18 +70,6 @@ bool AccessibilityBus::Start(QString* error) {
   return true;
 }
 
-bool WaitForListener(const QString& bus_address, const QString& event) {
-  QProcess client;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DBUS_SESSION_BUS_ADDRESS", bus_address);
-  env.remove("AT_SPI_BUS_ADDRESS");
-  client.setProcessEnvironment(env);
-  client.setProcessChannelMode(QProcess::ForwardedChannels);
-  client.start(kPython, {kClient, "--listener", event});
-  return client.waitForFinished(2 * kPatienceMs) && client.exitStatus() == QProcess::NormalExit &&
-         client.exitCode() == 0;
-}
-
 ScreenReader::~ScreenReader() {
   if (client_.state() == QProcess::NotRunning) return;
   client_.closeWriteChannel();  // the end of its input ends it

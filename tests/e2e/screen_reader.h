@@ -32,11 +32,6 @@ class AccessibilityBus {
   QString address_;
 };
 
-// Waits until some client of the accessibility bus of `bus_address` (a
-// screen reader) listens for `event` ("window:activate"); false if none
-// does in time.
-bool WaitForListener(const QString& bus_address, const QString& event);
-
 struct AccessibleEvent {
   QString type;  // "object:property-change:accessible-name", ...
   int detail1 = 0;
