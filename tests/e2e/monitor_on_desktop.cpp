@@ -5,7 +5,9 @@
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QThread>
+#include <cstdio>
 #include <fstream>
 
 #include "display/art_files.h"
@@ -79,6 +81,20 @@ void MonitorOnDesktopFixture::WriteSettings(const std::string& text) const {
 
 void MonitorOnDesktopFixture::TearDown() {
   if (writer_ >= 0) close(writer_);
+  // What a failed test saw, for a failure that only a loaded machine shows:
+  // the windows on the screen and where each of the monitor's threads was.
+  if (HasFailure() && monitor_.state() != QProcess::NotRunning) {
+    std::fprintf(stderr, "the desktop's windows:\n%s\n",
+                 desktop_.Run("xwininfo", {"-root", "-tree"}).constData());
+    if (!QStandardPaths::findExecutable("gdb").isEmpty()) {
+      QProcess gdb;
+      gdb.setProcessChannelMode(QProcess::MergedChannels);
+      gdb.start("gdb", {"-p", QString::number(monitor_.processId()), "-batch", "-nx", "-ex",
+                        "thread apply all bt 30"});
+      if (gdb.waitForFinished(20000))
+        std::fprintf(stderr, "the monitor's threads:\n%s\n", gdb.readAll().constData());
+    }
+  }
   if (monitor_.state() != QProcess::NotRunning) {
     monitor_.kill();
     monitor_.waitForFinished(3000);
