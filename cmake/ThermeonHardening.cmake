@@ -44,6 +44,25 @@ if(THERMEON_HARDEN AND NOT THERMEON_SANITIZE AND NOT THERMEON_FUZZ)
   add_compile_options("$<${optimised}:${compile_flags}>")
   add_link_options("$<${optimised}:-Wl,-z,relro;-Wl,-z,now>")
 
+  # Whether this compiler with this C library checks the printf family
+  # (glibc before 2.40 can do it for gcc alone): where it does not, the
+  # monitor's only fortifiable calls are reads whose sizes the compiler
+  # proves safe, and lintian sees no checked function in it.
+  set(probe ${CMAKE_BINARY_DIR}/fortify_probe)
+  file(WRITE ${probe}/probe.cpp
+    "#include <cstdio>\nint probe(int v) { return std::fprintf(stderr, \"%d\", v); }\n")
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  try_compile(fortify_probe_built ${probe}/build SOURCES ${probe}/probe.cpp
+    COMPILE_DEFINITIONS -O2 -D_FORTIFY_SOURCE=2 COPY_FILE ${probe}/probe.a)
+  unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
+  set(THERMEON_PRINTF_FORTIFIED OFF)
+  if(fortify_probe_built)
+    file(STRINGS ${probe}/probe.a checked REGEX "__fprintf_chk")
+    if(checked)
+      set(THERMEON_PRINTF_FORTIFIED ON)
+    endif()
+  endif()
+
   check_pie_supported()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
   if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
