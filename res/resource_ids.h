@@ -46,6 +46,7 @@
 #define IDM_EXIT 40009           // File > Exit
 #define IDM_ABOUT 40010          // Help > About Thermeon!...
 #define IDM_CALIBRATE 40013      // Options > Calibrate...
+#define IDM_STARTATLOGIN 40014   // Options > Start at Login
 
 // The Help button of the dialogs that have one.
 #define IDHELP 3

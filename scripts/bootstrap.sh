@@ -16,7 +16,7 @@ packages="build-essential cmake ninja-build pkg-config
   xvfb xauth xdotool openbox imagemagick x11-utils
   clang libclang-rt-dev
   fonts-dejavu-core libfreetype-dev
-  dpkg-dev desktop-file-utils appstream lintian dbus-daemon groff-base
+  dpkg-dev desktop-file-utils libglib2.0-bin appstream lintian dbus-daemon groff-base
   at-spi2-core python3-pyatspi orca"
 
 missing=""

@@ -16,8 +16,14 @@
 #include "shell/instance.h"
 #include "shell/sensor.h"
 #include "win16/ctl3d/ctl3d.h"
+#include "win16/progman/startup_group.h"
 
 namespace {
+
+constexpr const char* kCannotJoinStartup =
+    "Thermeon! could not arrange to start at login.  The reason is on its standard error.";
+constexpr const char* kCannotLeaveStartup =
+    "Thermeon! could not stop starting at login.  The reason is on its standard error.";
 
 constexpr char kNoCalibrationCaption[] = "Calibration";
 constexpr char kNoCalibrationFormat[] =
@@ -79,10 +85,24 @@ LRESULT DoTurnOffAlarm(HWND hwnd) {
   return 0;
 }
 
+LRESULT DoStartAtLogin(HWND hwnd) {
+  // What the desktop holds now decides, not the mark as the menu showed it.
+  const BOOL starting = IsInStartupGroup();
+  if (!(starting ? RemoveFromStartupGroup() : AddToStartupGroup())) {
+    MessageBeep(MB_ICONEXCLAMATION);
+    MessageBox(hwnd, starting ? kCannotLeaveStartup : kCannotJoinStartup, nullptr,
+               MB_ICONEXCLAMATION);
+  }
+  return 0;
+}
+
 void CheckMenuItems(HWND hwnd) {
   const HMENU hmenu = GetMenu(hwnd);
   CheckMenuItem(hmenu, IDM_TURNOFFALARM,
                 MF_BYCOMMAND | (DisableAlarm != 0 ? MF_CHECKED : MF_UNCHECKED));
+  // Read from the desktop at each opening: a change made elsewhere shows.
+  CheckMenuItem(hmenu, IDM_STARTATLOGIN,
+                MF_BYCOMMAND | (IsInStartupGroup() ? MF_CHECKED : MF_UNCHECKED));
 }
 
 LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,9 @@ LRESULT DoCalibrate(HWND hwnd);
 // Options > Turn Off Alarm: silences the alarm until it is enabled again,
 // and the panel says so.
 LRESULT DoTurnOffAlarm(HWND hwnd);
+// Options > Start at Login: the desktop starts the monitor at login from
+// now on, or no longer; a failure is shown.
+LRESULT DoStartAtLogin(HWND hwnd);
 // The check marks of the menu's items, from what each stands for now: set
 // as a popup opens, so they are never stale.
 void CheckMenuItems(HWND hwnd);

@@ -68,6 +68,7 @@ LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case IDM_EXIT:          return DoExit(hwnd);
     case IDM_ABOUT:         return DoAbout(hwnd);
     case IDM_CALIBRATE:     return DoCalibrate(hwnd);
+    case IDM_STARTATLOGIN:  return DoStartAtLogin(hwnd);
     default:                return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on

@@ -44,7 +44,9 @@ TEST(ProgramMenu, IsTheThreePopupsWithHelpAtTheRightEnd) {
         {"", 0},
         {"Ca&librate...", IDM_CALIBRATE},
         {"", 0},
-        {"&Turn Off Alarm", IDM_TURNOFFALARM}}},
+        {"&Turn Off Alarm", IDM_TURNOFFALARM},
+        {"", 0},
+        {"&Start at Login", IDM_STARTATLOGIN}}},
       {"&Help", {{"&Contents", IDM_HELPCONTENTS}, {"", 0}, {"&About Thermeon!...", IDM_ABOUT}}},
   };
   ASSERT_EQ(bar.size(), std::size(kPopups));
