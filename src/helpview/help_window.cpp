@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -89,6 +90,16 @@ HelpWindow::HelpWindow()
   connect(contents_button_, &QPushButton::clicked, this, &HelpWindow::ShowContents);
   connect(back_button_, &QPushButton::clicked, this, &HelpWindow::GoBack);
   connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  // The keys of a browser's history, and of closing a window of its own.
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this), &QShortcut::activated, this,
+          &HelpWindow::GoBack);
+  connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this), &QShortcut::activated, this,
+          &HelpWindow::GoForward);
+  // One shortcut a key: two for the same key would both be ambiguous.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+  }
   // A message box is modal unless told otherwise.
   notice_box_->setWindowModality(Qt::NonModal);
   // A notice is all a request for an unusable file gives; once it is read
@@ -129,7 +140,9 @@ void HelpWindow::Open(const std::string& path, std::optional<uint32_t> context, 
   const uint32_t target = context.value_or(file_.topics.front().context);
   if (current_ && *current_ != target && file_.Find(*current_) != nullptr) {
     history_.push_back(*current_);
+    ahead_.clear();
   }
+  std::erase_if(ahead_, [this](uint32_t c) { return file_.Find(c) == nullptr; });
   ShowTopic(target);
   PlaceBesideOwner(this, window_mover_, true, QSize(kSmallestWidth, kSmallestHeight));
   BringForward();
@@ -147,6 +160,7 @@ void HelpWindow::ShowTopic(uint32_t context) {
                    : QString(),
         topic->plain ? body : QString());
     setWindowTitle(QStringLiteral("%1 - %2").arg(kCaption, TopicTitle(*topic)));
+    browser_->setAccessibleName(TopicTitle(*topic));
   } else {
     browser_->ShowMarkdown(tr("# No help on this subject\n\n"
                               "This help file has no topic for this part of Thermeon! "
@@ -154,6 +168,7 @@ void HelpWindow::ShowTopic(uint32_t context) {
                                .arg(context),
                            {});
     setWindowTitle(kCaption);
+    browser_->setAccessibleName(tr("No help on this subject"));
   }
   // Every topic is read from its top, wherever the last one was left.
   browser_->moveCursor(QTextCursor::Start);
@@ -201,6 +216,7 @@ void HelpWindow::FollowLink(const QUrl& link) {
   const uint32_t context = link.path().toUInt(&number);
   if (!number || file_.Find(context) == nullptr || context == current_) return;
   if (current_) history_.push_back(*current_);
+  ahead_.clear();
   ShowTopic(context);
 }
 
@@ -213,7 +229,16 @@ void HelpWindow::GoBack() {
   if (history_.empty()) return;
   const uint32_t previous = history_.back();
   history_.pop_back();
+  if (current_) ahead_.push_back(*current_);
   ShowTopic(previous);
+}
+
+void HelpWindow::GoForward() {
+  if (ahead_.empty()) return;
+  const uint32_t next = ahead_.back();
+  ahead_.pop_back();
+  if (current_) history_.push_back(*current_);
+  ShowTopic(next);
 }
 
 void HelpWindow::UpdateButtons() {
@@ -279,6 +304,8 @@ void HelpWindow::BringForward() {
   show();
   raise();
   activateWindow();
+  // Where a screen reader starts reading, and the keys scroll the topic.
+  browser_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // A window tied to an owner does not count for Qt's own quit on the last

@@ -1,5 +1,6 @@
 // The help window: one topic at a time, Contents and Back, links between
-// topics; its own notice when the help file cannot be had.
+// topics; its own notice when the help file cannot be had. From the
+// keyboard: Alt+Left back, Alt+Right forward, Escape or Ctrl+W closes.
 #pragma once
 
 #include <QPointer>
@@ -47,6 +48,7 @@ class HelpWindow : public QWidget {
   void FollowLink(const QUrl& link);
   void ShowContents();
   void GoBack();
+  void GoForward();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -69,6 +71,7 @@ class HelpWindow : public QWidget {
   HelpFile file_;
   std::optional<uint32_t> current_;  // the topic shown, if any
   std::vector<uint32_t> history_;    // the topics shown before it, for Back
+  std::vector<uint32_t> ahead_;      // the topics Back left, for Forward
   uint64_t owner_ = 0;
   QPointer<QWindow> owner_window_;  // the foreign window standing for `owner_`
   ScreenRect owner_frame_;          // where the owner was at the last request

@@ -64,7 +64,8 @@ class MonitorWithScreenReader : public MonitorOnDesktopFixture {
       GTEST_SKIP() << missing.toStdString();
     QString error;
     ASSERT_TRUE(bus_.Start(&error)) << error.toStdString();
-    ASSERT_TRUE(reader_.Start(bus_.address(), {"thermeon"})) << "the screen reader did not start";
+    ASSERT_TRUE(reader_.Start(bus_.address(), {"thermeon", "thermeon-help"}))
+        << "the screen reader did not start";
     environment_.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     MonitorOnDesktopFixture::SetUp();
@@ -262,6 +263,17 @@ TEST_F(MonitorWithScreenReader, AlarmSettingsHasRadioButtonsWithOneTabStopAtTheC
                   })
                   .has_value())
       << "Enable was not announced as checked";
+}
+
+TEST_F(MonitorWithScreenReader, HelpOpensWithTheFocusOnItsTopicAndEscapeClosesIt) {
+  TypeInto("Thermeon!", {"alt+h", "c"});
+  const auto focused = reader_.WaitForEvent([](const AccessibleEvent& e) {
+    return e.type == kFocused && e.detail1 == 1 && e.name == "Contents" && e.role != "menu item";
+  });
+  ASSERT_TRUE(focused.has_value()) << "the help topic did not take the focus";
+  const QString title = "Thermeon! Help - Contents";
+  TypeInto(title, {"Escape"});
+  EXPECT_TRUE(WaitGone(title)) << "Escape did not close help";
 }
 
 // Level 1 at 76 and Level 2 at 78: 77 is a warning, 79 the alarm.

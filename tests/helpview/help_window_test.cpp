@@ -110,6 +110,45 @@ TEST_F(HelpWindowTest, ContentsAndBackWalkTheTopicsShown) {
   EXPECT_EQ(Topic(), "2");
 }
 
+TEST_F(HelpWindowTest, TheKeyboardGoesBackAndForwardAndCloses) {
+  window_.Open(path_, 2, 0);
+  QApplication::setActiveWindow(&window_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  // The topic takes the focus, and is named by its title.
+  EXPECT_EQ(QApplication::focusWidget(), Browser());
+  EXPECT_EQ(Browser()->accessibleName(), "Temperature levels");
+  window_.FollowLink(QUrl("topic:4"));
+  window_.FollowLink(QUrl("topic:5"));
+  const auto Press = [this](int key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+  };
+  // Back twice, forward twice: one step a key; nothing beyond either end.
+  for (const auto& [key, topic] : {std::pair{Qt::Key_Left, "4"},
+                                   {Qt::Key_Left, "2"},
+                                   {Qt::Key_Left, "2"},
+                                   {Qt::Key_Right, "4"},
+                                   {Qt::Key_Right, "5"},
+                                   {Qt::Key_Right, "5"}}) {
+    Press(key, Qt::AltModifier);
+    EXPECT_EQ(Topic(), topic);
+  }
+  EXPECT_EQ(Browser()->accessibleName(), "Contents");
+  // A link followed after Back leaves no way forward.
+  Press(Qt::Key_Left, Qt::AltModifier);
+  window_.FollowLink(QUrl("topic:2"));
+  Press(Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(Topic(), "2");
+  // Escape and Ctrl+W each close it.
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()}, {Qt::Key_W, Qt::ControlModifier}}) {
+    window_.Open(path_, 2, 0);
+    QApplication::setActiveWindow(&window_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    Press(key, modifiers);
+    EXPECT_FALSE(window_.isVisible()) << key;
+  }
+}
+
 TEST_F(HelpWindowTest, ShowsEachTopicFromItsTop) {
   std::string lines;
   for (int i = 0; i < 200; ++i) lines += "line " + std::to_string(i) + "\n\n";
