@@ -76,15 +76,20 @@ TEST_F(MonitorOnDesktop, ShowsEachReadingInTheWellAndClosesCleanly) {
 }
 
 // Started again while it runs minimised, the monitor comes forward:
-// restored, raised and given the focus; the second start ends at once,
-// with exit code 0.
+// restored, raised and given the focus, with the startup id the second
+// start was launched with (a desktop that prevents focus stealing lets a
+// launch's window through); the second start ends at once, with exit
+// code 0.
 TEST_F(MonitorOnDesktop, ASecondStartBringsTheMinimisedMonitorForward) {
   const unsigned long window = desktop_.FindWindow("Thermeon!", kWaitMs);
   ASSERT_NE(window, 0u) << "no window titled Thermeon!";
   ASSERT_TRUE(Minimise(window)) << "could not minimise";
 
   QProcess second;
-  second.setProcessEnvironment(monitor_.processEnvironment());
+  QProcessEnvironment launched = monitor_.processEnvironment();
+  const QString token = QStringLiteral("thermeon-e2e-launch_TIME2147483647");
+  launched.insert("DESKTOP_STARTUP_ID", token);
+  second.setProcessEnvironment(launched);
   second.setProcessChannelMode(QProcess::ForwardedChannels);
   second.start(QString::fromStdString(executable_), {});
   ASSERT_TRUE(second.waitForFinished(kWaitMs)) << "the second start did not end";
@@ -100,6 +105,9 @@ TEST_F(MonitorOnDesktop, ASecondStartBringsTheMinimisedMonitorForward) {
   EXPECT_TRUE(WindowState(window).contains("window state: Normal"))
       << "still minimised: " << WindowState(window).toStdString();
   EXPECT_EQ(active(), window) << "restored but not given the focus";
+  const QString startup_id =
+      QString::fromUtf8(desktop_.Run("xprop", {"-id", QString::number(window), "_NET_STARTUP_ID"}));
+  EXPECT_TRUE(startup_id.contains(token)) << startup_id.toStdString();
   EXPECT_EQ(monitor_.state(), QProcess::Running);
 }
 
