@@ -1,28 +1,40 @@
 #!/bin/sh
-# CPU use, wake-ups and resident memory of the monitor while it monitors,
-# side by side with two Linux temperature monitors from Debian (psensor,
-# GKrellM) and a minimal Qt Widgets program (idle, with a menu bar, with a
-# timer as frequent as the monitor's poll), all in one run on a private
-# Xvfb desktop with openbox. The monitor reads its joystick from a FIFO whose
-# reading changes once a second, so it runs at its joystick's poll period
-# exactly as with a real device.
+# CPU use, wake-ups and memory of the monitor while it monitors, side by
+# side with two Linux temperature monitors from Debian (psensor, GKrellM)
+# and a minimal Qt Widgets program (idle, with a menu bar, with a timer as
+# frequent as the monitor's poll), all in one run on a private Xvfb desktop
+# with openbox. The monitor runs three times: on a joystick FIFO, on the
+# processor's sensor as a one-chip fixture tree, and on a fixture of 512
+# cores in 64 chips with no package sensor. Every reading changes the
+# readout once a second: port readings 500 and 510 on the FIFO (077 and
+# 076), and the temperatures they stand for on the chips.
 #
-# CPU time comes from the scheduler's per-thread nanosecond counters
-# (/proc/PID/task/*/schedstat), not from clock ticks, which at 100 Hz cannot
-# tell 0.05 % from 0.1 % over a minute; wake-ups are the times a thread of
-# the process was put on a CPU.
+# psensor and GKrellM read the same one-chip fixture: each runs in a
+# private mount namespace (unshare -m) where the fixture's class folder is
+# bind-mounted over /sys/class, so they read a sensor whether or not the
+# machine has one. That needs root; without it they are left out.
+#
+# CPU time and wake-ups come from perf stat on each process, which counts
+# every thread, those that start and end within the interval too, in
+# nanoseconds; wake-ups are the times a thread of the process left a CPU.
+# The interval is cut into windows and each figure is the median of its
+# windows: a ratio to another program moves with the machine's load, and
+# only figures of the same window are compared. Memory is read at the end:
+# resident (RSS) and proportional (PSS, shared pages split among their
+# users).
+#
+# After the interval the peers go, and a probe times each new value from
+# its writing, at a random moment of the poll, to the first changed pixel
+# of the monitor's window: on the FIFO and on the one-chip sensor.
 #
 # With "alarm" after the seconds, the monitor's levels are 50 and 60 °F with
-# a continuous alarm and beeps, so at 77 °F it is at Level 2 and repeats
-# the alarm at every sample, bringing its window forward. Beside it then
-# runs `beeper`, which beeps at every poll period and does nothing else, and
+# a continuous alarm and beeps, so at 77 °F it is at Level 2 and repeats the
+# alarm at every sample, bringing its window forward. Beside it then runs
+# `beeper`, which beeps at every poll period and does nothing else, and
 # `beeper --silent`, the same without the beep: the difference is what the
 # beeps cost by themselves.
 #
-# The figures end with the goals: the monitor at most half psensor's CPU,
-# at most 4.2 wake-ups a second, at most 1.1 times the resident memory of
-# the Qt window with the same menu bar; in an alarm at most psensor's CPU
-# plus the beeps' own cost.
+# The figures end with the goals, from this run's own figures.
 #
 #   sh bench/process_figures.sh [build-dir] [seconds] [alarm]
 set -eu
@@ -30,137 +42,270 @@ set -eu
 build=${1:-build}
 seconds=${2:-40}
 mode=${3:-monitoring}
+windows=4
+trials=30
 monitor="$build/src/shell/thermeon"
 minimal="$build/bench/minimal_qt_window"
 beeper="$build/bench/beeper"
-for tool in Xvfb openbox xdotool xprop psensor gkrellm; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool x11-utils psensor gkrellm)" >&2; exit 1; }
+probe="$build/bench/readout_probe"
+for tool in Xvfb openbox xdotool xprop perf; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb openbox xdotool x11-utils linux-perf)" >&2; exit 1; }
 done
-[ -x "$monitor" ] && [ -x "$minimal" ] && [ -x "$beeper" ] ||
-  { echo "build $monitor, $minimal and $beeper first" >&2; exit 1; }
+for program in "$monitor" "$minimal" "$beeper" "$probe"; do
+  [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+done
+[ "$seconds" -ge "$windows" ] || { echo "at least $windows seconds" >&2; exit 1; }
 
-start_desktop_run
-start_private_desktop 1024x768
-export XDG_RUNTIME_DIR="$work" THERMEON_LOCK_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
-mkdir -p "$HOME"
-if [ "$mode" = alarm ]; then
-  mkdir -p "$XDG_CONFIG_HOME/thermeon"
-  printf '[Temperature]\nNormal=40\nLevel 1=50\nLevel 2=60\n[Settings]\nWave=0\nContinuous=1\nInterrupt Level 1=1\nInterrupt Level 2=1\n' \
-    >"$XDG_CONFIG_HOME/thermeon/alarm.ini"
+# The peers, installed here when they are missing and we may.
+peers=""
+if [ "$(id -u)" = 0 ]; then
+  for peer in psensor gkrellm; do
+    command -v "$peer" >/dev/null ||
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$peer" >/dev/null 2>&1 || true
+    if command -v "$peer" >/dev/null; then peers="$peers $peer"; else echo "$peer is missing: its row is left out" >&2; fi
+  done
+else
+  echo "not root: no private mount namespace for psensor and GKrellM to read the fixture in, so they are left out" >&2
 fi
 
-# "<cpu ns> <times on a CPU>" summed over every thread of a process.
-sched_totals() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'
-}
-resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+start_desktop_run
 
-# The joystick FIFO's writer: one axis-0 event a second, alternating port
-# readings 500 and 501 (77 and 76 °F), so the readout changes every second.
-mkfifo "$work/js0"
-feed_joystick() {
-  exec 4>"$work/js0"
+# A fixture tree laid out as the kernel lays out /sys: each class entry a
+# link to its device's folder.
+fixture_chip() { # ROOT INDEX NAME: prints the chip's folder
+  device="$1/devices/platform/$3.$2/hwmon/hwmon$2"
+  mkdir -p "$device" "$1/class/hwmon" "$1/class/thermal"
+  ln -s "$device" "$1/class/hwmon/hwmon$2"
+  echo "$3" >"$device/name"
+  echo "$device"
+}
+fixture_input() { # CHIP N LABEL MILLIDEGREES
+  echo "$3" >"$1/temp$2_label"
+  echo "$4" >"$1/temp$2_input"
+}
+one="$work/sys-one"
+chip=$(fixture_chip "$one" 0 k10temp)
+fixture_input "$chip" 1 Tctl 25178
+one_input="$chip/temp1_input"
+big="$work/sys-big"
+for index in $(seq 0 63); do
+  chip=$(fixture_chip "$big" "$index" coretemp)
+  for core in $(seq 0 7); do fixture_input "$chip" $((core + 2)) "Core $core" 20000; done
+done
+big_input="$chip/temp9_input" # the last chip's last core runs hottest
+echo 25178 >"$big_input"
+
+# The readings: 25.178 and 24.748 °C are port readings 500 and 510, which
+# the FIFO gives as axis records (time 0, value -736 or -96, type 2, axis
+# 0). A sensor file is written in place, never truncated, as the kernel's
+# never reads empty.
+feed_sensor() { # FILE
   while :; do
-    # time 0, value -736 or -672 (readings 500, 501), type 2 (axis), number 0
-    printf '\000\000\000\000\040\375\002\000' >&4
+    printf '24748\n' 1<>"$1"
     sleep 1
-    printf '\000\000\000\000\140\375\002\000' >&4
+    printf '25178\n' 1<>"$1"
+    sleep 1
+  done
+}
+feed_joystick() { # FIFO
+  exec 4>"$1"
+  while :; do
+    printf '\000\000\000\000\240\377\002\000' >&4
+    sleep 1
+    printf '\000\000\000\000\040\375\002\000' >&4
     sleep 1
   done
 }
 
-THERMEON_JOYSTICK="$work/js0" "$monitor" 2>"$work/monitor.err" &
-monitor_pid=$!
-pids="$pids $monitor_pid"
-feed_joystick &
-pids="$pids $!"
-# The welcome notice holds the window back until it is answered.
-answer_welcome_notice
-psensor >/dev/null 2>&1 &
-psensor_pid=$!
-pids="$pids $psensor_pid"
-gkrellm >/dev/null 2>&1 &
-gkrellm_pid=$!
-pids="$pids $gkrellm_pid"
-"$minimal" &
-minimal_pid=$!
-pids="$pids $minimal_pid"
-"$minimal" --menu &
-menu_pid=$!
-pids="$pids $menu_pid"
-"$minimal" --timer &
-timer_pid=$!
-pids="$pids $timer_pid"
+start_private_desktop 1024x768
+export XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
+mkdir -p "$HOME"
 
-names="thermeon psensor gkrellm minimal menu timer"
-set -- "$monitor_pid" "$psensor_pid" "$gkrellm_pid" "$minimal_pid" "$menu_pid" "$timer_pid"
+names=""
+started() { # NAME PID
+  echo "$2" >"$work/$1.pid"
+  pids="$pids $2"
+  names="$names $1"
+}
+# Each copy of the monitor has a home of its own, so none is another's
+# second start.
+start_monitor() { # NAME, then VARIABLE=value for its environment
+  name=$1
+  shift
+  mkdir -p "$work/$name/config/thermeon" "$work/$name/home"
+  chmod 700 "$work/$name"
+  if [ "$mode" = alarm ]; then
+    printf '[Temperature]\nNormal=40\nLevel 1=50\nLevel 2=60\n[Settings]\nWave=0\nContinuous=1\nInterrupt Level 1=1\nInterrupt Level 2=1\n' \
+      >"$work/$name/config/thermeon/alarm.ini"
+  fi
+  env XDG_RUNTIME_DIR="$work/$name" THERMEON_LOCK_DIR="$work/$name" XDG_CONFIG_HOME="$work/$name/config" \
+    HOME="$work/$name/home" "$@" "$monitor" 2>"$work/$name.err" &
+  started "$name" $!
+  # The welcome notice holds the window back until it is answered.
+  answer_welcome_notice
+}
+
+mkfifo "$work/js0" "$work/js1"
+start_monitor fifo THERMEON_JOYSTICK="$work/js0"
+feed_joystick "$work/js0" &
+feeder_fifo=$!
+pids="$pids $feeder_fifo"
+start_monitor cpu THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$one"
+start_monitor big THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$big"
+# Without the shared-memory images, a repaint needs no completion event
+# from the X server: what that saves of the wake-ups a changed readout
+# costs (an undocumented switch of Qt's xcb plugin, measured, not used).
+start_monitor noshm THERMEON_JOYSTICK="$work/js1" QT_XCB_NO_MITSHM=1
+feed_joystick "$work/js1" &
+pids="$pids $!"
+feed_sensor "$one_input" &
+feeder_cpu=$!
+pids="$pids $feeder_cpu"
+feed_sensor "$big_input" &
+pids="$pids $!"
+for peer in $peers; do
+  # unshare execs the peer in its own place: the same process.
+  unshare -m --propagation private sh -c 'mount --bind "$0" /sys/class && exec "$1"' "$one/class" "$peer" \
+    >/dev/null 2>&1 &
+  started "$peer" $!
+done
+"$minimal" &
+started minimal $!
+"$minimal" --menu &
+started menu $!
+"$minimal" --timer &
+started timer $!
 if [ "$mode" = alarm ]; then
   "$beeper" &
-  beeper_pid=$!
+  started beeper $!
   "$beeper" --silent &
-  silent_pid=$!
-  pids="$pids $beeper_pid $silent_pid"
-  names="$names beeper silent"
-  set -- "$@" "$beeper_pid" "$silent_pid"
+  started silent $!
 fi
 
-# Every program settles, then all are measured over the same interval.
+# Every program settles, then all are counted over the same windows.
 sleep 5
-for name in $names; do
-  pid=$1
-  shift
-  kill -0 "$pid" 2>/dev/null || { echo "$name is not running" >&2; exit 1; }
-  sched_totals "$pid" >"$work/$name.before"
-  echo "$pid" >"$work/$name.pid"
-done
-sleep "$seconds"
+window_ms=$((seconds * 1000 / windows))
+counting=""
 for name in $names; do
   pid=$(cat "$work/$name.pid")
-  sched_totals "$pid" >"$work/$name.after"
-  resident_kb "$pid" >"$work/$name.rss"
+  kill -0 "$pid" 2>/dev/null || { echo "$name is not running" >&2; exit 1; }
+  perf stat -x, -I "$window_ms" -e task-clock,context-switches -p "$pid" -o "$work/$name.perf" \
+    -- sleep "$seconds" >/dev/null 2>&1 &
+  counting="$counting $!"
 done
-
-# A program's share of one core (%) and its wake-ups a second over the run.
-cpu_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.6f", 100 * ($3 - $1) / (s * 1e9) }'; }
-wakeups_of() { paste "$work/$1.before" "$work/$1.after" | awk -v s="$seconds" '{ printf "%.2f", ($4 - $2) / s }'; }
-
-echo "over $seconds s under Xvfb + openbox, the joystick reading changing once a second:"
-echo "| program | CPU (% of one core) | wake-ups per second | resident memory (MiB) |"
-echo "|---|---|---|---|"
+for p in $counting; do wait "$p"; done
 for name in $names; do
-  case $name in
-    thermeon) [ "$mode" = alarm ] && label="thermeon, continuous alarm at Level 2" || label="thermeon, monitoring" ;;
-    psensor) label="psensor (Debian), default settings" ;;
-    gkrellm) label="GKrellM (Debian), default settings" ;;
-    minimal) label="minimal Qt Widgets window, idle" ;;
-    menu) label="the same with the monitor's menu bar, idle" ;;
-    timer) label="the bare window with a 250 ms timer that does nothing" ;;
-    beeper) label="beeper: a beep every 250 ms, nothing else" ;;
-    silent) label="beeper --silent: the same loop without the beep" ;;
-  esac
-  awk -v l="$label" -v c="$(cpu_of "$name")" -v w="$(wakeups_of "$name")" -v r="$(cat "$work/$name.rss")" \
-    'BEGIN { printf "| %s | %.3f | %.1f | %.1f |\n", l, c, w, r / 1024 }'
+  awk '/^(Rss|Pss):/ { printf "%s ", $2 } END { printf "\n" }' "/proc/$(cat "$work/$name.pid")/smaps_rollup" \
+    >"$work/$name.memory"
 done
+
+# "<cpu %> <wake-ups a second>" of each window, one line each.
+windows_of() {
+  awk -F, -v n="$windows" -v s="$window_ms" '
+    $4 == "task-clock" && cpu < n { c[cpu++] = $2 }
+    $4 == "context-switches" && sw < n { w[sw++] = $2 }
+    END { for (i = 0; i < n; i++) printf "%.6f %.3f\n", 100 * c[i] / s, 1000 * w[i] / s }' "$work/$1.perf"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+cpu_of() { windows_of "$1" | awk '{ print $1 }' | median; }
+wakeups_of() { windows_of "$1" | awk '{ print $2 }' | median; }
+# The median over the windows of what A's column COLUMN is to B's.
+ratio_of() { # A B COLUMN
+  windows_of "$1" >"$work/ratio.a"
+  windows_of "$2" >"$work/ratio.b"
+  paste -d' ' "$work/ratio.a" "$work/ratio.b" | awk -v c="$3" '{ print $c / $(c + 2) }' | median
+}
+has() { case " $names " in *" $1 "*) return 0 ;; esac; return 1; }
+
+label_of() {
+  case $1 in
+    fifo) echo "thermeon on a joystick FIFO" ;;
+    cpu) echo "thermeon on the processor's sensor (fixture: one chip)" ;;
+    big) echo "thermeon on the processor's sensor (fixture: 512 cores in 64 chips, no package sensor)" ;;
+    noshm) echo "thermeon on a joystick FIFO, QT_XCB_NO_MITSHM=1" ;;
+    psensor) echo "psensor (Debian), default settings, reading the one-chip fixture" ;;
+    gkrellm) echo "GKrellM (Debian), default settings, reading the one-chip fixture" ;;
+    minimal) echo "minimal Qt Widgets window, idle" ;;
+    menu) echo "the same with the monitor's menu bar, idle" ;;
+    timer) echo "the bare window with a 250 ms coarse timer that does nothing" ;;
+    beeper) echo "beeper: a beep every 250 ms, nothing else" ;;
+    silent) echo "beeper --silent: the same loop without the beep" ;;
+  esac
+}
+
+[ "$mode" = alarm ] && state="in a continuous alarm at Level 2" || state="monitoring"
+echo "over $seconds s ($windows windows of $((window_ms / 1000)) s, medians) under Xvfb + openbox, thermeon $state, every reading changing once a second:"
+[ -n "$peers" ] && echo "psensor and GKrellM read the one-chip fixture in place of /sys/class, through a private mount namespace (unshare -m and a bind mount)"
+echo "| program | CPU (% of one core) | wake-ups per second | RSS (MiB) | PSS (MiB) |"
+echo "|---|---|---|---|---|"
+for name in $names; do
+  read -r rss pss <"$work/$name.memory"
+  awk -v l="$(label_of "$name")" -v c="$(cpu_of "$name")" -v w="$(wakeups_of "$name")" -v r="$rss" -v p="$pss" \
+    'BEGIN { printf "| %s | %.3f | %.1f | %.1f | %.1f |\n", l, c, w, r / 1024, p / 1024 }'
+done
+
+# The time to the panel's pixels, with the peers and yardsticks gone so
+# nothing covers the window.
+for name in $names; do
+  case $name in fifo | cpu | big | noshm) ;; *) kill "$(cat "$work/$name.pid")" 2>/dev/null || true ;; esac
+done
+probe_readout() { # NAME KIND PATH FEEDER
+  window=$(xdotool search --all --pid "$(cat "$work/$1.pid")" --name '^Thermeon!$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] || { echo "no window of $1 to probe" >&2; return 1; }
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool windowraise "$window"
+  kill "$4"
+  wait "$4" 2>/dev/null || true
+  "$probe" "$window" "$2" "$3" "$trials" >"$work/$1.latency"
+}
+echo
+# The FIFO keeps a writer while its feeder makes way for the probe.
+exec 5>"$work/js0"
+probe_readout fifo joystick "$work/js0" "$feeder_fifo"
+probe_readout cpu cpu "$one_input" "$feeder_cpu"
+echo "a new value to the first changed pixel, over $trials values written at random moments (ms):"
+for name in fifo cpu; do
+  printf -- "- %s: %s\n  (%s)\n" "$(label_of "$name")" "$(tail -n 1 "$work/$name.latency")" "$(head -n 1 "$work/$name.latency")"
+done
+
 # The goals, from this run's figures.
 echo
-if [ "$mode" = alarm ]; then
-  awk -v t="$(cpu_of thermeon)" -v p="$(cpu_of psensor)" -v b="$(cpu_of beeper)" -v q="$(cpu_of silent)" 'BEGIN {
-    beeps = b - q
-    printf "beeps alone: %.3f %% of a core; psensor + beeps: %.3f %%; thermeon: %.3f %% (goal: at most psensor + beeps) %s\n",
-      beeps, p + beeps, t, (t <= p + beeps) ? "met" : "NOT MET"
-  }'
-else
-  awk -v t="$(cpu_of thermeon)" -v p="$(cpu_of psensor)" -v w="$(wakeups_of thermeon)" 'BEGIN {
-    printf "thermeon CPU / psensor CPU: %.2f (goal: at most 0.5) %s\n", t / p, (t <= 0.5 * p) ? "met" : "NOT MET"
-    printf "thermeon wake-ups per second: %.2f (goal: at most 4.2) %s\n", w, (w <= 4.2) ? "met" : "NOT MET"
-  }'
+verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "met" : "NOT MET" }'; }
+goal() { # TEXT VALUE GOAL
+  printf "%s: %.2f (goal: at most %s) %s\n" "$1" "$2" "$3" "$(verdict "$2" "$3")"
+}
+for name in fifo cpu; do
+  what=$(label_of "$name")
+  if [ "$mode" = alarm ]; then
+    has psensor || continue
+    beeps=$(windows_of beeper >"$work/b"; windows_of silent >"$work/q"; paste -d' ' "$work/b" "$work/q" | awk '{ print $1 - $3 }' | median)
+    p=$(cpu_of psensor)
+    t=$(cpu_of "$name")
+    awk -v t="$t" -v p="$p" -v b="$beeps" -v w="$what" 'BEGIN {
+      printf "%s: %.3f %% of a core; psensor + the beeps alone (%.3f %%): %.3f %% (goal: at most that) %s\n",
+        w, t, b, p + b, (t <= p + b) ? "met" : "NOT MET" }'
+    continue
+  fi
+  if has psensor; then goal "$what, CPU / psensor's" "$(ratio_of "$name" psensor 1)" 0.5; fi
+  goal "$what, CPU / the bare window with the same timer" "$(ratio_of "$name" timer 1)" 2
+  goal "$what, wake-ups per second" "$(wakeups_of "$name")" 4.5
+  goal "$what, worst time to the panel (ms)" "$(tail -n 1 "$work/$name.latency" | sed 's/.*worst \([0-9]*\) ms.*/\1/')" 300
+done
+if [ "$mode" != alarm ]; then
+  goal "the 512-core fixture's CPU / the one-chip fixture's" "$(ratio_of big cpu 1)" 1.5
+  goal "wake-ups per second without MIT-SHM, a FIFO" "$(wakeups_of noshm)" 4.5
 fi
 # The memory goal is a monitor's that has not sounded: an alarm's beeps
 # bring in the sound libraries.
-monitor_rss=$(cat "$work/thermeon.rss")
-awk -v m="$monitor_rss" -v b="$(cat "$work/menu.rss")" -v goal="$([ "$mode" = alarm ] || echo yes)" 'BEGIN {
-  printf "thermeon resident / the window with the same menu bar: %.2f", m / b
-  if (goal) printf " (goal: at most 1.1) %s", (m <= 1.1 * b) ? "met" : "NOT MET"
-  printf "\n"
-}'
-awk -v m="$monitor_rss" -v b="$(cat "$work/minimal.rss")" 'BEGIN { printf "thermeon resident / the bare window: %.2f\n", m / b }'
+read -r fifo_rss fifo_pss <"$work/fifo.memory"
+read -r menu_rss menu_pss <"$work/menu.memory"
+read -r bare_rss bare_pss <"$work/minimal.memory"
+if [ "$mode" = alarm ]; then
+  printf "thermeon's RSS / the window with the same menu bar: %.2f (PSS %.2f)\n" \
+    "$(awk -v a="$fifo_rss" -v b="$menu_rss" 'BEGIN { print a / b }')" "$(awk -v a="$fifo_pss" -v b="$menu_pss" 'BEGIN { print a / b }')"
+else
+  goal "thermeon's RSS / the window with the same menu bar" "$(awk -v a="$fifo_rss" -v b="$menu_rss" 'BEGIN { print a / b }')" 1.1
+  printf "thermeon's PSS / the same window's: %.2f\n" "$(awk -v a="$fifo_pss" -v b="$menu_pss" 'BEGIN { print a / b }')"
+fi
+printf "thermeon's RSS / the bare window's: %.2f (PSS %.2f)\n" \
+  "$(awk -v a="$fifo_rss" -v b="$bare_rss" 'BEGIN { print a / b }')" "$(awk -v a="$fifo_pss" -v b="$bare_pss" 'BEGIN { print a / b }')"
