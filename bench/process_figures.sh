@@ -145,19 +145,13 @@ start_monitor() { # NAME, then VARIABLE=value for its environment
   answer_welcome_notice
 }
 
-mkfifo "$work/js0" "$work/js1"
+mkfifo "$work/js0"
 start_monitor fifo THERMEON_JOYSTICK="$work/js0"
 feed_joystick "$work/js0" &
 feeder_fifo=$!
 pids="$pids $feeder_fifo"
 start_monitor cpu THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$one"
 start_monitor big THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$big"
-# Without the shared-memory images, a repaint needs no completion event
-# from the X server: what that saves of the wake-ups a changed readout
-# costs (an undocumented switch of Qt's xcb plugin, measured, not used).
-start_monitor noshm THERMEON_JOYSTICK="$work/js1" QT_XCB_NO_MITSHM=1
-feed_joystick "$work/js1" &
-pids="$pids $!"
 feed_sensor "$one_input" &
 feeder_cpu=$!
 pids="$pids $feeder_cpu"
@@ -175,6 +169,13 @@ started minimal $!
 started menu $!
 "$minimal" --timer &
 started timer $!
+# What a changed readout costs a Qt window, with the shared-memory images
+# Qt's X11 platform uses by default and without them (QT_XCB_NO_MITSHM, as
+# the monitor asks for).
+env -u QT_XCB_NO_MITSHM "$minimal" --readout &
+started readout $!
+QT_XCB_NO_MITSHM=1 "$minimal" --readout &
+started socket $!
 if [ "$mode" = alarm ]; then
   "$beeper" &
   started beeper $!
@@ -222,12 +223,13 @@ label_of() {
     fifo) echo "thermeon on a joystick FIFO" ;;
     cpu) echo "thermeon on the processor's sensor (fixture: one chip)" ;;
     big) echo "thermeon on the processor's sensor (fixture: 512 cores in 64 chips, no package sensor)" ;;
-    noshm) echo "thermeon on a joystick FIFO, QT_XCB_NO_MITSHM=1" ;;
     psensor) echo "psensor (Debian), default settings, reading the one-chip fixture" ;;
     gkrellm) echo "GKrellM (Debian), default settings, reading the one-chip fixture" ;;
     minimal) echo "minimal Qt Widgets window, idle" ;;
     menu) echo "the same with the monitor's menu bar, idle" ;;
     timer) echo "the bare window with a 250 ms coarse timer that does nothing" ;;
+    readout) echo "the same timer changing three digits once a second, in shared memory (Qt's default)" ;;
+    socket) echo "the same through the X connection (QT_XCB_NO_MITSHM=1, as thermeon)" ;;
     beeper) echo "beeper: a beep every 250 ms, nothing else" ;;
     silent) echo "beeper --silent: the same loop without the beep" ;;
   esac
@@ -247,7 +249,7 @@ done
 # The time to the panel's pixels, with the peers and yardsticks gone so
 # nothing covers the window.
 for name in $names; do
-  case $name in fifo | cpu | big | noshm) ;; *) kill "$(cat "$work/$name.pid")" 2>/dev/null || true ;; esac
+  case $name in fifo | cpu | big) ;; *) kill "$(cat "$work/$name.pid")" 2>/dev/null || true ;; esac
 done
 probe_readout() { # NAME KIND PATH FEEDER
   window=$(xdotool search --all --pid "$(cat "$work/$1.pid")" --name '^Thermeon!$' 2>/dev/null | head -n 1)
@@ -293,7 +295,9 @@ for name in fifo cpu; do
 done
 if [ "$mode" != alarm ]; then
   goal "the 512-core fixture's CPU / the one-chip fixture's" "$(ratio_of big cpu 1)" 1.5
-  goal "wake-ups per second without MIT-SHM, a FIFO" "$(wakeups_of noshm)" 4.5
+  printf "a changed readout's wake-ups per second in a Qt window: %.2f in shared memory, %.2f through the X connection\n" \
+    "$(awk -v a="$(wakeups_of readout)" -v b="$(wakeups_of timer)" 'BEGIN { print a - b }')" \
+    "$(awk -v a="$(wakeups_of socket)" -v b="$(wakeups_of timer)" 'BEGIN { print a - b }')"
 fi
 # The memory goal is a monitor's that has not sounded: an alarm's beeps
 # bring in the sound libraries.

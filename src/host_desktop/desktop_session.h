@@ -12,6 +12,10 @@ namespace host_desktop {
 // the user's one way to choose: the program hands Qt no command line, so
 // `-platform` never reaches it.
 //
+// On X11, has Qt send repaints through the X connection rather than in
+// shared memory, which costs two more wake-ups for every changed readout,
+// unless the user has set QT_XCB_NO_MITSHM.
+//
 // Names the program's menu entry (THERMEON_DESKTOP_ENTRY, from the build) as
 // the application's, so the desktop finds its name and icon for the
 // windows and the notifications.

@@ -46,4 +46,26 @@ TEST(DesktopSessionTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.thermeon.Thermeon");
 }
 
+// A changed readout reaches the X server through the socket, with no
+// completion from the server to wake for, unless the user chose otherwise.
+TEST(DesktopSessionTest, RepaintsGoThroughTheXConnectionUnlessTheUserChose) {
+  const struct {
+    const char* name;
+    const char* chosen;    // QT_XCB_NO_MITSHM before
+    const char* expected;  // after
+  } cases[] = {
+      {"unset", nullptr, "1"},
+      {"empty", "", "1"},
+      {"the user's own value", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv shared_memory("QT_XCB_NO_MITSHM", c.chosen);
+    host_desktop::PrepareDesktopSession();
+    const char* after = getenv("QT_XCB_NO_MITSHM");
+    ASSERT_NE(after, nullptr);
+    EXPECT_STREQ(after, c.expected);
+  }
+}
+
 }  // namespace
