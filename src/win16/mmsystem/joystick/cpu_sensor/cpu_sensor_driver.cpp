@@ -21,9 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
-// A poll's reading that takes longer than this sends the sensor to the
+// A file that takes longer than this to read sends the sensor to the
 // worker. A read of a sysfs file takes microseconds; a sensor behind ACPI
 // or a slow bus takes tens of milliseconds, which the window would show.
 constexpr std::chrono::milliseconds kCpuSensorSlowReading = 5ms;
@@ -68,9 +67,8 @@ class CpuSensorDriver final : public JoystickDriver {
 
   WIN16_HOT std::optional<JoyPosition> Poll() override {
     if (worker_) return CpuSensorPosition(worker_->Take());
-    const Clock::time_point start = Clock::now();
     std::optional<double> celsius = reader_->Read();
-    if (Clock::now() - start > kCpuSensorSlowReading) {
+    if (reader_->SlowestRead() > kCpuSensorSlowReading) {
       worker_ = std::make_unique<CpuSensorWorker>(std::move(reader_), celsius);
     }
     return CpuSensorPosition(celsius);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "win16/hot.h"
@@ -49,7 +50,9 @@ bool CpuSensorOpenInputs::Open(const CpuSensorChoice& choice) {
 }
 
 WIN16_HOT bool CpuSensorOpenInputs::ReadInput(size_t index) {
+  const auto start = std::chrono::steady_clock::now();
   std::optional<double> celsius = CpuSensorReadCelsiusFrom(inputs_[index].fd);
+  slowest_read_ = std::max(slowest_read_, std::chrono::steady_clock::now() - start);
   if (!celsius) return false;
   inputs_[index].celsius = *celsius;
   return true;
@@ -57,6 +60,7 @@ WIN16_HOT bool CpuSensorOpenInputs::ReadInput(size_t index) {
 
 WIN16_HOT std::optional<double> CpuSensorOpenInputs::ReadHottest() {
   const size_t count = inputs_.size();
+  slowest_read_ = {};
   if (count == 0) return std::nullopt;
   if (read_all_) {
     for (size_t i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 // the search that follows checks names and labels afresh.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,11 @@ class CpuSensorOpenInputs {
   // whose sensor went may be the hot one.
   std::optional<double> ReadHottest();
 
+  // The longest a single file took to read in the last reading: a sensor
+  // behind a slow bus shows here, and a thread preempted over a loop of
+  // fast reads does not.
+  std::chrono::steady_clock::duration slowest_read() const { return slowest_read_; }
+
   // The number of files opened.
   size_t size() const { return inputs_.size(); }
 
@@ -50,6 +56,7 @@ class CpuSensorOpenInputs {
   size_t hottest_ = 0;  // the input that held the hottest reading
   size_t next_ = 0;     // where the next reading's turn starts
   bool read_all_ = false;
+  std::chrono::steady_clock::duration slowest_read_{};
 };
 
 }  // namespace win16

@@ -30,6 +30,9 @@ class CpuSensorReader {
   // calls search only when the next search is due.
   std::optional<double> Read();
 
+  // The longest a single file took to read in the last Read.
+  std::chrono::steady_clock::duration SlowestRead() const { return files_.slowest_read(); }
+
  private:
   std::optional<double> Lose(std::chrono::steady_clock::time_point now);
   std::optional<double> Search(std::chrono::steady_clock::time_point now);
