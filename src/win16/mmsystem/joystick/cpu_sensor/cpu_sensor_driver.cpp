@@ -4,6 +4,8 @@
 // worker, one poll ahead, so it never holds the GUI thread again.
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_driver.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -26,6 +28,16 @@ using namespace std::chrono_literals;
 // worker. A read of a sysfs file takes microseconds; a sensor behind ACPI
 // or a slow bus takes tens of milliseconds, which the window would show.
 constexpr std::chrono::milliseconds kCpuSensorSlowReading = 5ms;
+
+// The times the calling thread has waited for something so far. A slow
+// sensor makes the read wait; a GUI thread that was only preempted in the
+// middle of a read, on a busy machine, has waited for nothing, and its
+// sensor stays in the poll.
+long CpuSensorWaitsSoFar() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
 
 std::optional<JoyPosition> CpuSensorPosition(std::optional<double> celsius) {
   if (!celsius) return std::nullopt;
@@ -67,8 +79,9 @@ class CpuSensorDriver final : public JoystickDriver {
 
   WIN16_HOT std::optional<JoyPosition> Poll() override {
     if (worker_) return CpuSensorPosition(worker_->Take());
+    const long waits_before = CpuSensorWaitsSoFar();
     std::optional<double> celsius = reader_->Read();
-    if (reader_->SlowestRead() > kCpuSensorSlowReading) {
+    if (reader_->SlowestRead() > kCpuSensorSlowReading && CpuSensorWaitsSoFar() > waits_before) {
       worker_ = std::make_unique<CpuSensorWorker>(std::move(reader_), celsius);
     }
     return CpuSensorPosition(celsius);
