@@ -1,6 +1,8 @@
 // The alarm's effects in the running program: wave cues, the system's
 // beeps and bringing the main window forward, with a word to the desktop
-// about why, and the same words to screen readers as an alert begins.
+// about why, and the same words to screen readers as an alert begins. An
+// alert with no sound output to be heard on is said on stderr once, and
+// shown as a desktop notification that says so.
 #pragma once
 
 #include "core/alarm.h"

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -22,8 +23,11 @@
 #include "platform/alarm_effects.h"
 #include "support/dbus_daemon.h"
 #include "support/fake_notification_service.h"
+#include "support/scoped_env.h"
 #include "support/win16/user_test.h"
 #include "test_window.h"
+#include "win16/mmsystem/wave/recording/sound_recording.h"
+#include "win16/mmsystem/wave/sound_driver.h"
 
 namespace {
 
@@ -81,8 +85,14 @@ class AlarmNotificationTest : public testing::Test {
     other_->activateWindow();
     Pump();
     DesktopRefusesActivation(true);
+    // A sound output to be heard on, as the tests here are about the
+    // window; an alert with none has a test of its own.
+    win16::StartSoundRecording(win16::RecordingPace::kInstant);
   }
-  void TearDown() override { StopService(); }
+  void TearDown() override {
+    StopService();
+    win16::StopSoundRecording();
+  }
 
   QDBusConnection ServiceConnection() {
     return QDBusConnection(QStringLiteral("fake-notification-service"));
@@ -345,6 +355,71 @@ TEST_F(AlarmNotificationTest, AWindowThatGoesTakesItsNotificationWithIt) {
   DestroyWindow(main_);
   EXPECT_TRUE(PumpUntil([&] { return !service_.closed.empty(); }));
   EXPECT_EQ(service_.closed, std::vector<uint>{1});
+}
+
+// How often stderr said that there is no sound output.
+int NoSoundLines(const std::string& said) {
+  int lines = 0;
+  for (size_t at = said.find("thermeon: no sound output"); at != std::string::npos;
+       at = said.find("thermeon: no sound output", at + 1))
+    ++lines;
+  return lines;
+}
+
+TEST_F(AlarmNotificationTest, AnAlertNoSoundOutputCanGiveIsShownAndTheLossSaidOnce) {
+  StartService();
+  // No window comes forward: the notification is all the user gets.
+  AlertLow = 0;
+  AlertHigh = 0;
+  // The automatic choice, with neither a sound server nor an ALSA device.
+  ScopedEnv no_sound("THERMEON_SOUND", nullptr);
+  ScopedEnv no_server("PULSE_SERVER", "unix:/nonexistent/thermeon-test/native");
+  ScopedEnv no_alsa("ALSA_CONFIG_PATH", "/nonexistent/thermeon-test/alsa.conf");
+  const QString kNoSound = QString::fromUtf8(", and there is no sound output.");
+  size_t notified = 0;
+  for (int16_t wave : {0, 1}) {
+    SCOPED_TRACE(wave ? "wave cues" : "beeps");
+    UseWaveFile = wave;
+    win16::SelectSoundDriver(nullptr);
+    testing::internal::CaptureStderr();
+    Sample(100);  // re-arms both levels
+    Sample(152);
+    Sample(205);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(NoSoundLines(said), 1) << said;
+    notified += 2;
+    ExpectNotified(notified);
+    ASSERT_EQ(service_.notified.size(), notified);
+    const NotifyCall& warning = service_.notified[notified - 2];
+    EXPECT_EQ(warning.summary, "Temperature at Level 1");
+    EXPECT_EQ(warning.body, QString::fromUtf8("The processor is at 152 °F, at or above Level 1 "
+                                              "(150 °F)") +
+                                kNoSound);
+    EXPECT_EQ(warning.urgency, 1);
+    const NotifyCall& alarm = service_.notified[notified - 1];
+    EXPECT_EQ(alarm.summary, "Temperature at Level 2");
+    EXPECT_TRUE(alarm.body.endsWith(kNoSound)) << alarm.body.toStdString();
+    EXPECT_EQ(alarm.urgency, 2);
+    // Screen readers hear it too.
+    const win16::test::AccessibleFacts facts = win16::test::DescribeClientAccessible(main_);
+    ASSERT_EQ(facts.children.size(), 1u);
+    EXPECT_NE(facts.children[0].description.find("no sound output"), std::string::npos);
+
+    // An output again: the next alert is heard, and shown no more.
+    win16::StartSoundRecording(win16::RecordingPace::kInstant);
+    testing::internal::CaptureStderr();
+    Sample(100);
+    Sample(152);
+    EXPECT_EQ(NoSoundLines(testing::internal::GetCapturedStderr()), 0);
+    PumpFor(100);
+    EXPECT_EQ(service_.notified.size(), notified);
+    // A beep plays on the sound worker; no cue is loaded in this test.
+    if (wave == 0) {
+      EXPECT_TRUE(win16::WaitForRecordedSounds(1, std::chrono::seconds(5)))
+          << "the alert was not heard";
+    }
+    win16::TakeRecordedSounds();
+  }
 }
 
 }  // namespace

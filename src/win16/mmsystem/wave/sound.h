@@ -14,3 +14,9 @@
 // SND_ASYNC the call returns when the sound has finished. (NULL, 0) stops
 // all sound.
 BOOL sndPlaySound(LPCSTR lpszSound, UINT fuSound);
+
+// How many wave outputs a sound played now can reach: 1, or 0 when there is
+// no sound device or none opens. A few milliseconds at most: the answer of
+// the last try to open one, by any sound, holds for a few seconds, after
+// which the next call tries again.
+UINT waveOutGetNumDevs(void);

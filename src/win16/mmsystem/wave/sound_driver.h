@@ -61,6 +61,11 @@ extern const size_t kSoundDriverCount;
 // name.
 bool SelectSoundDriver(const char* name);
 
+// Whether a sound played now would reach an output: false when the
+// selected driver is a device and none opens. Answers from the last try to
+// open one, by any sound, while that is a few seconds old, else tries now.
+bool SoundOutputOpens();
+
 // Opens an output on the selected driver, or on the first of the automatic
 // choice that opens. Never null: with no device at all the null driver plays.
 SoundOutput* OpenSoundOutput(const PcmFormat& format, SoundRole role, const SoundDriver** driver);

@@ -19,6 +19,7 @@
 #include "win16/user/attention.h"
 #include "win16/user/desktop/attention_followup.h"
 #include "win16/user/desktop/come_forward.h"
+#include "win16/user/top_level.h"
 #include "win16/user/window/user_watch.h"
 
 namespace win16 {
@@ -142,6 +143,24 @@ void Watch() {
   host_desktop::WatchDesktopNotices({OnClicked, OnClosed});
 }
 
+// The notice as the window's own: who speaks, and what clicking it does.
+void AddressFrom(host_desktop::DesktopNotice& notice, const QWidget* frame) {
+  notice.app_name = frame->windowTitle().toStdString();
+  notice.click_label = "Show " + notice.app_name;
+}
+
+// A window that goes takes its notification with it.
+void TakeBackWhenGone(HWND hwnd, WindowAttention& state, QWidget* frame) {
+  if (state.watched) return;
+  state.watched = true;
+  QObject::connect(frame, &QObject::destroyed, qApp, [hwnd] {
+    auto gone = attention.find(hwnd);
+    if (gone == attention.end()) return;
+    TakeBack(gone->second);
+    if (!gone->second.shown) attention.erase(gone);
+  });
+}
+
 }  // namespace
 
 void SetAttentionNotice(HWND hwnd, const char* summary, const char* body,
@@ -150,23 +169,28 @@ void SetAttentionNotice(HWND hwnd, const char* summary, const char* body,
       host_desktop::DesktopNotice{{}, summary, body, urgency == AttentionUrgency::kCritical, {}};
 }
 
+void ShowAttentionNotice(HWND hwnd, const char* summary, const char* body,
+                         AttentionUrgency urgency) {
+  QWidget* frame = TopLevelOf(hwnd);
+  if (frame == nullptr) return;
+  WindowAttention& state = attention[hwnd];
+  host_desktop::DesktopNotice notice{{}, summary, body, urgency == AttentionUrgency::kCritical, {}};
+  AddressFrom(notice, frame);
+  TakeBackWhenGone(hwnd, state, frame);
+  // Its job is done once the user has come to the window, as a refused
+  // activation's is.
+  if (!state.frame) state.frame = frame;
+  Watch();
+  Notify(hwnd, notice);
+}
+
 void FollowAttentionRequest(HWND hwnd, QWidget* frame, QWidget* comes_forward) {
   auto it = attention.find(hwnd);
   if (it == attention.end() || !it->second.next) return;
   WindowAttention& state = it->second;
   state.followed = *std::exchange(state.next, std::nullopt);
-  state.followed->app_name = frame->windowTitle().toStdString();
-  state.followed->click_label = "Show " + state.followed->app_name;
-  if (!state.watched) {
-    state.watched = true;
-    // A window that goes takes its notification with it.
-    QObject::connect(frame, &QObject::destroyed, qApp, [hwnd] {
-      auto gone = attention.find(hwnd);
-      if (gone == attention.end()) return;
-      TakeBack(gone->second);
-      if (!gone->second.shown) attention.erase(gone);
-    });
-  }
+  AddressFrom(*state.followed, frame);
+  TakeBackWhenGone(hwnd, state, frame);
   state.frame = comes_forward;
   Watch();
   // A continuous alarm asks at every sample, faster than the desktop

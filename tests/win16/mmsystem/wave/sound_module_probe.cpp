@@ -5,8 +5,9 @@
 //   sound_module_probe DRIVER|auto THREADS ROUNDS
 //
 // THREADS open at once, then ROUNDS more opens follow one by one. Prints the
-// sound libraries mapped before and after, the driver each open got, and
-// how many times a sound module was handed to dlopen.
+// sound libraries mapped before and after, the driver each open got, how
+// many times a sound module was handed to dlopen, and what two calls of
+// waveOutGetNumDevs then say.
 #include <dlfcn.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "win16/mmsystem/wave/sound.h"
 #include "win16/mmsystem/wave/sound_driver.h"
 
 namespace {
@@ -91,5 +93,7 @@ int main(int argc, char** argv) {
   for (const std::string& name : got) std::printf(" %s", name.c_str());
   std::printf("\nmapped-after:%s\nmodule-loads: %d\n", SoundMappings().c_str(),
               module_loads.load());
+  const UINT first = waveOutGetNumDevs();
+  std::printf("devices: %u %u\n", first, waveOutGetNumDevs());
   return 0;
 }

@@ -219,4 +219,35 @@ TEST(SoundModuleMissing, NoDeviceIsStillRemembered) {
   EXPECT_NE(run.complaints[0].find("thermeon-sound-alsa.so"), std::string::npos);
 }
 
+// waveOutGetNumDevs: whether a sound would reach an output, tried once and
+// remembered, like the sounds' own opens; a driver chosen by name is an
+// output, even the silent one.
+TEST(WaveOutDevices, CountsAnOutputOnlyWhereOneOpens) {
+  const struct {
+    const char* name;
+    unsigned modules;
+    const char* args;
+    bool alsa_device;
+    const char* devices;
+    int server_connections;  // the sound server tried this often in all
+  } kCases[] = {
+      {"no device, asked first", kPulse | kAlsa, "auto 0 0", false, " 0 0", 1},
+      {"no device, after a sound", kPulse | kAlsa, "auto 1 0", false, " 0 0", 1},
+      {"no modules", kNoModule, "auto 0 0", true, " 0 0", 0},
+      {"ALSA's device", kPulse | kAlsa, "auto 0 0", true, " 1 1", 1},
+      {"the silent driver by name", kNoModule, "null 0 0", false, " 1 1", 0},
+      {"the recording driver by name", kNoModule, "recording 0 0", false, " 1 1", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir socket_dir;
+    RefusingServer server(socket_dir.path() / "native");
+    ProbeFolder folder(c.modules, false);
+    const ProbeRun run =
+        folder.Run(c.args, c.alsa_device, "unix:" + (socket_dir.path() / "native").string());
+    EXPECT_EQ(run.report.at("devices"), c.devices);
+    EXPECT_EQ(server.connections(), c.server_connections);
+  }
+}
+
 }  // namespace
