@@ -24,8 +24,9 @@
 
 namespace {
 
-// Orca starts in a few seconds; a busy machine may take many more.
-constexpr int kOrcaStartMs = 30000;
+// Orca starts in a second or two, even on a busy machine; now and then it
+// waits on the bus at start and never comes up at all.
+constexpr int kOrcaStartMs = 20000;
 
 // Orca's debug log as it writes it. Orca writes a file in blocks but a
 // terminal line by line, so the log goes to a pseudo-terminal, which a
@@ -49,6 +50,12 @@ class OrcaLog {
 
   // Where Orca is to write; empty when there is no terminal.
   const std::string& path() const { return terminal_ >= 0 ? path_ : empty_; }
+
+  // The end of the log, for a report.
+  QByteArray Tail() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return text_.right(600);
+  }
 
   // Everything Orca has spoken so far, line by line.
   QStringList Spoken() const {
@@ -130,8 +137,14 @@ class MonitorUnderOrca : public MonitorOnDesktopFixture {
     orca_.setProcessChannelMode(QProcess::MergedChannels);
     orca_.start("orca", {"--debug-file=" + QString::fromStdString(log_.path())});
     if (!orca_.waitForStarted(kWaitMs)) GTEST_SKIP() << "orca does not start";
-    if (!Says("Screen reader on\\.", kOrcaStartMs)) {
-      GTEST_SKIP() << "orca did not come up: " << orca_.readAll().right(400).toStdString();
+    // Orca refuses to run beside another Orca of the same user, anywhere
+    // on the machine, and then ends at once.
+    QDeadlineTimer deadline(kOrcaStartMs);
+    while (!Says("Screen reader on\\.", 200)) {
+      if (orca_.state() == QProcess::NotRunning || deadline.hasExpired()) {
+        GTEST_SKIP() << "orca did not come up: " << orca_.readAll().right(400).toStdString()
+                     << "; its log ends: " << log_.Tail().toStdString();
+      }
     }
   }
 
