@@ -4,7 +4,9 @@
 // the focus, says what the well shows and announces each change; an alarm
 // is announced as a notification in its own words; dialogs are dialogs and
 // notices alerts with their text; radio buttons are radio buttons;
-// the edits of Configure carry their labels' names, their group and unit.
+// the edits of Configure carry their labels' names, their group and unit,
+// and a refused OK takes the focus to where the order breaks; the readout
+// says when the alarm is off.
 #include <QDeadlineTimer>
 #include <QThread>
 #include <algorithm>
@@ -20,6 +22,7 @@ namespace {
 constexpr char kNameChanged[] = "object:property-change:accessible-name";
 constexpr char kShowingChanged[] = "object:state-changed:showing";
 constexpr char kFocused[] = "object:state-changed:focused";
+constexpr char kDescriptionChanged[] = "object:property-change:accessible-description";
 constexpr char kWelcome[] = "Welcome to Thermeon! for Windows";
 
 // A child of `nodes[parent]`, with this role and name.
@@ -179,6 +182,43 @@ TEST_F(MonitorWithScreenReader, TheLevelsEditsAreNamedByTheirLabelsGroupAndUnit)
     EXPECT_EQ(edit->role, "text");
     EXPECT_EQ(edit->description, "Operating Temperature Range, \u00B0F");
   }
+}
+
+TEST_F(MonitorWithScreenReader, ARefusedOkTakesTheFocusToWhereTheOrderBreaks) {
+  TypeInto("Thermeon!", {"alt+o", "c"});
+  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "Configure did not take the focus";
+  // Level 2 and Level 1 both 150: Level 2 is not above the next one.
+  TypeInto("Configure", {"Tab", "Tab", "Tab"});
+  ASSERT_TRUE(FocusComesTo("text", "Level 2"));
+  TypeInto("Configure", {"1", "5", "0", "Tab"});
+  ASSERT_TRUE(FocusComesTo("text", "Level 1"));
+  TypeInto("Configure", {"1", "5", "0", "Return"});
+  EXPECT_TRUE(FocusComesTo("text", "Level 2")) << "the refusal left the focus where it was";
+  EXPECT_NE(desktop_.FindWindow("Configure", kWaitMs), 0u) << "the refused dialog closed";
+  TypeInto("Configure", {"Escape"});
+  ASSERT_TRUE(WaitGone("Configure"));
+}
+
+TEST_F(MonitorWithScreenReader, TheReadoutSaysTheAlarmIsOffForAsLongAsItIs) {
+  const auto DescriptionSaysOff = [this](bool off) {
+    return reader_
+        .WaitForEvent([off](const AccessibleEvent& e) {
+          return e.type == kDescriptionChanged && e.role == "image" &&
+                 e.description.contains("The alarm is off.") == off;
+        })
+        .has_value();
+  };
+  TypeInto("Thermeon!", {"alt+o", "t"});  // Turn Off Alarm
+  ASSERT_TRUE(DescriptionSaysOff(true)) << "the readout did not say the alarm is off";
+  // Enable, with OK, in Alarm Settings: from OK past Cancel and Help to the
+  // pair's chosen button, Disable; Up chooses Enable.
+  TypeInto("Thermeon!", {"alt+o", "a"});
+  ASSERT_TRUE(FocusComesTo("push button", "OK"));
+  TypeInto("Alarm Settings", {"Tab", "Tab", "Tab"});
+  ASSERT_TRUE(FocusComesTo("radio button", "Disable"));
+  TypeInto("Alarm Settings", {"Up", "Return"});
+  ASSERT_TRUE(WaitGone("Alarm Settings"));
+  EXPECT_TRUE(DescriptionSaysOff(false)) << "the readout still says the alarm is off";
 }
 
 // The same, with the welcome notice left open.
