@@ -1,6 +1,6 @@
 // The start-up's settings reads and one write, on an alarm.ini as the
 // program writes it and on one at the largest size read (its levels at the
-// very end behind comment lines): eight keys read as LoadSettings reads
+// very end behind comment lines): every key read as LoadSettings reads
 // them. Reports the process's peak resident size.
 #include <sys/resource.h>
 #include <unistd.h>

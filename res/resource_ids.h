@@ -15,8 +15,8 @@
 #define IDI_THERMEON 112
 
 // The readout's glyphs: the digits 0 to 9, and the star for a digit out of
-// range. The panel and the cues are named resources ("ControlPanel",
-// "SOUND1" to "SOUND4").
+// range. The panels and the cues are named resources ("ControlPanel",
+// "ControlPanelCelsius", "SOUND1" to "SOUND4").
 #define IDB_DIGIT0 115
 #define IDB_DIGIT1 102
 #define IDB_DIGIT2 104
@@ -47,6 +47,7 @@
 #define IDM_ABOUT 40010          // Help > About Thermeon!...
 #define IDM_CALIBRATE 40013      // Options > Calibrate...
 #define IDM_STARTATLOGIN 40014   // Options > Start at Login
+#define IDM_CELSIUS 40015        // Options > Degrees Celsius, checked while it is on
 
 // The Help button of the dialogs that have one.
 #define IDHELP 3

@@ -6,6 +6,8 @@ int16_t Level2;
 int16_t Level1;
 int16_t Normal;
 int16_t Temperature;
+int16_t ShownTemperature;
+int16_t ShowCelsius;
 int16_t PortReading;
 double CalibrateA;
 int16_t PortInterface;
@@ -23,6 +25,8 @@ void ResetMonitorState() {
   Level1 = 999;
   Normal = 999;
   Temperature = 1;
+  ShownTemperature = 1;
+  ShowCelsius = 0;
   PortReading = 1;
   CalibrateA = kDefaultCalibrateA;
   PortInterface = 1;

@@ -65,15 +65,19 @@ bool ProcessSample(int32_t lParam, int16_t htovalue[3]) {
   static int16_t last_reading = -1;  // no reading converted yet
   static double last_calibration = 0;
   static int16_t last_temperature = 0;
+  static int16_t last_celsius = 0;
   if (PortReading != last_reading || calibration != last_calibration) {
     const double Resistance = CalcResistance(PortReading);
     const double Celsius = CalcTemperature(Resistance);
     const double Farenheit = CelsiusToFahrenheit(Celsius);
     last_temperature = TruncateTemperature(Farenheit);
+    // Whole degrees the same way as Fahrenheit: toward zero.
+    last_celsius = TruncateTemperature(Celsius);
     last_reading = PortReading;
     last_calibration = calibration;
   }
   Temperature = last_temperature;
-  SplitDigits(Temperature, htovalue);
+  ShownTemperature = ShowCelsius == 1 ? last_celsius : last_temperature;
+  SplitDigits(ShownTemperature, htovalue);
   return true;
 }

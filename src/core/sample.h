@@ -36,9 +36,10 @@ int16_t TruncateTemperature(double Farenheit);
 void SplitDigits(int16_t value, int16_t htovalue[3]);
 
 // Turns one MM_JOY1MOVE's lParam into the port reading (PortReading), the
-// temperature in whole degrees Fahrenheit (Temperature) and its three
-// readout digits (htovalue); drawing and the alarm are the caller's. Returns false when the
-// calibration leaves nothing to show (a CalibrateA of 0 on a port interface): PortReading is still
-// taken, so the user can calibrate again, but Temperature keeps its value, every digit is
-// kNoReadingDigit and the caller leaves the alarm alone.
+// temperature in whole degrees Fahrenheit (Temperature), the readout's
+// temperature (ShownTemperature: in whole degrees Celsius, truncated toward
+// zero, with ShowCelsius) and its three readout digits (htovalue); drawing and the alarm are the
+// caller's. Returns false when the calibration leaves nothing to show (a CalibrateA of 0 on a port
+// interface): PortReading is still taken, so the user can calibrate again, but Temperature keeps
+// its value, every digit is kNoReadingDigit and the caller leaves the alarm alone.
 bool ProcessSample(int32_t lParam, int16_t htovalue[3]);

@@ -1,5 +1,7 @@
 #include "core/temperature_units.h"
 
+#include "core/monitor_state.h"
+
 namespace {
 
 // Division rounding toward minus and plus infinity, for negative levels too.
@@ -7,8 +9,6 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 }  // namespace
-
-const char* TemperatureUnit() { return "\u00B0F"; }
 
 int FahrenheitLevelForMillicelsius(int64_t millicelsius) {
   // F = C * 9 / 5 + 32, in thousandths: (9 mC + 160000) / 5000.
@@ -21,4 +21,14 @@ int FahrenheitLevelForCelsius(int celsius) {
 
 int CelsiusForFahrenheitLevel(int fahrenheit) {
   return static_cast<int>(CeilDiv((static_cast<int64_t>(fahrenheit) - 32) * 5, 9));
+}
+
+const char* TemperatureUnit() { return ShowCelsius == 1 ? "\u00B0C" : "\u00B0F"; }
+
+int ShownLevel(int16_t fahrenheit) {
+  return ShowCelsius == 1 ? CelsiusForFahrenheitLevel(fahrenheit) : fahrenheit;
+}
+
+int FahrenheitLevelForShown(int shown) {
+  return ShowCelsius == 1 ? FahrenheitLevelForCelsius(shown) : shown;
 }

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// The unit's symbol for the words that go with a number, "°F" (UTF-8,
-// static): the panel's legend.
+// The unit's symbol for the words that go with a number, "°F", or "°C"
+// with ShowCelsius (UTF-8, static): the panel's legend.
 const char* TemperatureUnit();
 
 // The lowest whole Fahrenheit level at or below `millicelsius`: the readout
@@ -22,3 +22,8 @@ int FahrenheitLevelForCelsius(int celsius);
 // level that FahrenheitLevelForCelsius turns into it or above, so every
 // Celsius level comes back as itself.
 int CelsiusForFahrenheitLevel(int fahrenheit);
+
+// A level (degrees Fahrenheit) in the unit the monitor shows, and a level
+// given in that unit as the Fahrenheit level to keep.
+int ShownLevel(int16_t fahrenheit);
+int FahrenheitLevelForShown(int shown);

@@ -5,6 +5,7 @@
 #include "res/resource_ids.h"
 
 HBITMAP hPanelBitmap;
+HBITMAP hPanelCelsiusBitmap;
 HBITMAP hBitmap0, hBitmap1, hBitmap2, hBitmap3, hBitmap4;
 HBITMAP hBitmap5, hBitmap6, hBitmap7, hBitmap8, hBitmap9;
 HBITMAP hBitmapBlank;
@@ -15,6 +16,7 @@ BITMAP bm;
 
 void LoadPanelBitmaps(HINSTANCE hInst) {
   hPanelBitmap = LoadBitmap(hInst, "ControlPanel");
+  hPanelCelsiusBitmap = LoadBitmap(hInst, "ControlPanelCelsius");
   hBitmap0 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT0));
   hBitmap1 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT1));
   hBitmap2 = LoadBitmap(hInst, MAKEINTRESOURCE(IDB_DIGIT2));
@@ -39,6 +41,7 @@ void DeletePanelObjects() {
   // A bitmap may only be deleted while no context holds it.
   SelectObject(hMemoryDC, hOldBitmap);
   DeleteObject(hPanelBitmap);
+  DeleteObject(hPanelCelsiusBitmap);
   DeleteObject(hBitmap0);
   DeleteObject(hBitmap1);
   DeleteObject(hBitmap2);
@@ -52,7 +55,8 @@ void DeletePanelObjects() {
   DeleteObject(hBitmapBlank);
   DeleteDC(hMemoryDC);
   // Nothing may draw through the handles once they are gone.
-  hPanelBitmap = hBitmap0 = hBitmap1 = hBitmap2 = hBitmap3 = hBitmap4 = nullptr;
+  hPanelBitmap = hPanelCelsiusBitmap = hBitmap0 = hBitmap1 = hBitmap2 = hBitmap3 = hBitmap4 =
+      nullptr;
   hBitmap5 = hBitmap6 = hBitmap7 = hBitmap8 = hBitmap9 = hBitmapBlank = nullptr;
   hOldBitmap = nullptr;
   hMemoryDC = nullptr;

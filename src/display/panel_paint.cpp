@@ -2,6 +2,7 @@
 // uncovered, three glyph cells per sample, and the panel's own dim cells
 // when the sensor has gone silent. Each copy tells screen readers, in
 // words, what the cells show after it.
+#include "core/monitor_state.h"
 #include "display/panel.h"
 #include "display/readout_words.h"
 #include "win16/user/screen_reader.h"
@@ -16,13 +17,17 @@ HBITMAP GlyphFor(int16_t digit) {
   return (digit >= 0 && digit <= 9) ? digits[digit] : hBitmapBlank;
 }
 
+// The panel whose legend names the unit the readout shows.
+HBITMAP PanelInUse() { return ShowCelsius == 1 ? hPanelCelsiusBitmap : hPanelBitmap; }
+
 }  // namespace
 
 void PaintPanel(HWND hwnd) {
   if (hMemoryDC == nullptr) return;  // erased before creation has finished
-  GetObject(hPanelBitmap, sizeof(BITMAP), &bm);
+  const HBITMAP panel = PanelInUse();
+  GetObject(panel, sizeof(BITMAP), &bm);
   // The memory context may still hold the last glyph drawn.
-  SelectObject(hMemoryDC, hPanelBitmap);
+  SelectObject(hMemoryDC, panel);
   hdc = GetDC(hwnd);
   BitBlt(hdc, 0, 0, bm.bmWidth, bm.bmHeight, hMemoryDC, 0, 0, SRCCOPY);
   ReleaseDC(hwnd, hdc);
@@ -50,7 +55,7 @@ void DrawNoReading(HWND hwnd) {
   if (hMemoryDC == nullptr) return;
   // The dim cells are part of the panel; its bitmap gives their size too.
   GetObject(hBitmap0, sizeof(BITMAP), &bm);
-  SelectObject(hMemoryDC, hPanelBitmap);
+  SelectObject(hMemoryDC, PanelInUse());
   hdc = GetDC(hwnd);
   BitBlt(hdc, xcoord[0], kReadoutTop, xcoord[2] + bm.bmWidth - xcoord[0], bm.bmHeight, hMemoryDC,
          xcoord[0], kReadoutTop, SRCCOPY);

@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "core/temperature_units.h"
+
 namespace {
 
 constexpr char kTitle[] = "CPU Temperature ";
-constexpr char kUnit[] = " \u00B0F";
+constexpr std::size_t kUnitRoom = sizeof " \u00B0F";  // a blank, the unit, the zero
 constexpr char kOutOfRangeWords[] = "CPU Temperature, out of range";
 static_assert(sizeof kOutOfRangeWords <= kReadoutWordsSize);
 static_assert(sizeof kNoReadingWords <= kReadoutWordsSize);
-static_assert(sizeof kTitle - 1 + 3 + sizeof kUnit <= kReadoutWordsSize);
+static_assert(sizeof kTitle - 1 + 3 + kUnitRoom <= kReadoutWordsSize);
 
 // Appends `text` (a literal, its zero included) at `end`; gives the new end.
 template <std::size_t N>
@@ -35,5 +37,7 @@ void ReadoutWords(const int16_t htovalue[3], char (&words)[kReadoutWordsSize]) {
     leading = leading && htovalue[counter] == 0 && counter < 2;
     if (!leading) *end++ = static_cast<char>('0' + htovalue[counter]);
   }
-  Append(end, kUnit);
+  *end++ = ' ';
+  const char* unit = TemperatureUnit();
+  std::memcpy(end, unit, std::strlen(unit) + 1);
 }

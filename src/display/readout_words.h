@@ -12,5 +12,6 @@ inline constexpr std::size_t kReadoutWordsSize = 32;
 inline constexpr char kNoReadingWords[] = "CPU Temperature, no reading";
 
 // The words for the cells that `htovalue` selects: "CPU Temperature 77 °F"
+// (or °C, in the unit the monitor shows)
 // (no leading zeros), or out of range when any cell shows the star.
 void ReadoutWords(const int16_t htovalue[3], char (&words)[kReadoutWordsSize]);

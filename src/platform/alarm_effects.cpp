@@ -3,10 +3,11 @@
 #include <cstdio>
 
 #include "core/monitor_state.h"
+#include "core/temperature_units.h"
 #include "platform/cues.h"
+#include "win16/mmsystem.h"
 #include "win16/user/attention.h"
 #include "win16/user/screen_reader.h"
-#include "win16/mmsystem.h"
 #include "win16/windows.h"
 
 namespace {
@@ -37,13 +38,14 @@ struct AlertText {
 
 AlertText AlertTextFor(int level) {
   const int16_t reached = level == 2 ? Level2 : Level1;
+  const char* unit = TemperatureUnit();
   AlertText text;
   std::snprintf(text.summary, sizeof text.summary, "Temperature at Level %d", level);
+  // Temperature is what the alarm compared; in Celsius the readout's own.
+  const int16_t reading = ShowCelsius == 1 ? ShownTemperature : Temperature;
   std::snprintf(text.body, sizeof text.body,
-                "The processor is at %d \xC2\xB0"
-                "F, at or above Level %d (%d \xC2\xB0"
-                "F)%s.",
-                Temperature, level, reached, sound_missing ? ", and there is no sound output" : "");
+                "The processor is at %d %s, at or above Level %d (%d %s)%s.", reading, unit, level,
+                ShownLevel(reached), unit, sound_missing ? ", and there is no sound output" : "");
   return text;
 }
 

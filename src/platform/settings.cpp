@@ -33,8 +33,8 @@ BOOL LevelsInFile() {
 void LoadSettings() {
   // One name for each key of the list, in its order; a key added to the
   // list and not read here does not compile.
-  const auto& [calibrate, normal, level1, level2, wave, int_level1, int_level2, continuous] =
-      kSettingsKeys;
+  const auto& [calibrate, normal, level1, level2, wave, int_level1, int_level2, continuous,
+               celsius] = kSettingsKeys;
   CalibrateA = static_cast<double>(Read(calibrate));
   Normal = ReadSigned(normal);
   Level1 = ReadSigned(level1);
@@ -43,6 +43,8 @@ void LoadSettings() {
   AlertLow = ReadSigned(int_level1);
   AlertHigh = ReadSigned(int_level2);
   Continuous = ReadSigned(continuous);
+  // Absent in files from before the option: Fahrenheit, as they were.
+  ShowCelsius = ReadSigned(celsius);
 }
 
 void WriteProfileInt(LPCSTR szSection, LPCSTR szKey, int i) {

@@ -11,7 +11,8 @@
 // The settings file's bare name, loaded from the string table at start-up.
 extern char szIniFile[100];
 
-// Reads the calibration, the three levels and the four alarm options into
+// Reads the calibration, the three levels, the four alarm options and the
+// readout's unit into
 // the monitor state; a missing file or key leaves that variable's default.
 void LoadSettings();
 

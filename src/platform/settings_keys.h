@@ -1,6 +1,6 @@
 // The settings file's sections and keys, named once: the program reads and
 // writes them by these names, and the settings benchmark and fuzz target
-// take the list of all eight. Header only, so that they need no library of
+// take the list of them all. Header only, so that they need no library of
 // the program.
 #pragma once
 
@@ -15,6 +15,7 @@ inline constexpr char szWave[] = "Wave";                    // UseWaveFile
 inline constexpr char szIntLevel1[] = "Interrupt Level 1";  // AlertLow
 inline constexpr char szIntLevel2[] = "Interrupt Level 2";  // AlertHigh
 inline constexpr char szContinuous[] = "Continuous";        // Continuous
+inline constexpr char szCelsius[] = "Celsius";              // ShowCelsius
 
 struct SettingsKey {
   const char* szSection;
@@ -32,4 +33,5 @@ inline constexpr SettingsKey kSettingsKeys[] = {
     {szSettings, szIntLevel1, 1},
     {szSettings, szIntLevel2, 1},
     {szSettings, szContinuous, 0},
+    {szSettings, szCelsius, 0},
 };

@@ -8,6 +8,7 @@
 
 #include "core/calibration.h"
 #include "core/monitor_state.h"
+#include "display/panel.h"
 #include "display/panel_description.h"
 #include "platform/settings.h"
 #include "res/resource_ids.h"
@@ -96,6 +97,15 @@ LRESULT DoStartAtLogin(HWND hwnd) {
   return 0;
 }
 
+LRESULT DoCelsius(HWND hwnd) {
+  ShowCelsius = ShowCelsius == 1 ? 0 : 1;
+  WriteProfileInt(szSettings, szCelsius, ShowCelsius);
+  // The legend changes with the panel; the next sample, within a poll,
+  // brings the digits back in the new unit.
+  PaintPanel(hwnd);
+  return 0;
+}
+
 void CheckMenuItems(HWND hwnd) {
   const HMENU hmenu = GetMenu(hwnd);
   CheckMenuItem(hmenu, IDM_TURNOFFALARM,
@@ -103,6 +113,7 @@ void CheckMenuItems(HWND hwnd) {
   // Read from the desktop at each opening: a change made elsewhere shows.
   CheckMenuItem(hmenu, IDM_STARTATLOGIN,
                 MF_BYCOMMAND | (IsInStartupGroup() ? MF_CHECKED : MF_UNCHECKED));
+  CheckMenuItem(hmenu, IDM_CELSIUS, MF_BYCOMMAND | (ShowCelsius == 1 ? MF_CHECKED : MF_UNCHECKED));
 }
 
 LRESULT DoHelpContents(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

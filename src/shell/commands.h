@@ -20,6 +20,9 @@ LRESULT DoTurnOffAlarm(HWND hwnd);
 // Options > Start at Login: the desktop starts the monitor at login from
 // now on, or no longer; a failure is shown.
 LRESULT DoStartAtLogin(HWND hwnd);
+// Options > Degrees Celsius: the readout, the panel's legend and the levels
+// shown switch between degrees Celsius and Fahrenheit; the choice is stored.
+LRESULT DoCelsius(HWND hwnd);
 // The check marks of the menu's items, from what each stands for now: set
 // as a popup opens, so they are never stale.
 void CheckMenuItems(HWND hwnd);

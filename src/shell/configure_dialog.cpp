@@ -1,6 +1,10 @@
 // The Temperature levels dialog: shows the three levels, and takes new ones
-// only in strict order, Level 2 above Level 1 above Normal. The command that
-// opens it stores the levels afterwards, whatever the outcome.
+// only in strict order, Level 2 above Level 1 above Normal, in the unit the
+// monitor shows. The command that opens it stores the levels afterwards,
+// whatever the outcome, in degrees Fahrenheit.
+#include <cstdint>
+#include <optional>
+
 #include "core/monitor_state.h"
 #include "core/temperature_units.h"
 #include "platform/cues.h"
@@ -18,10 +22,25 @@ namespace {
 UINT AsDialogValue(int16_t level) { return static_cast<WORD>(level); }
 int16_t FromDialogValue(UINT value) { return static_cast<int16_t>(static_cast<WORD>(value)); }
 
+// A level as the dialog shows it: in degrees Celsius while the monitor
+// shows them, as a 16-bit value.
+int16_t Shown(int16_t level) { return static_cast<int16_t>(ShownLevel(level)); }
+
+// The Fahrenheit level to keep for an entry: the level itself while its
+// entry still shows it (a level typed in Fahrenheit is not nudged by a trip
+// through Celsius), else the entry's Fahrenheit level; nullopt when that is
+// beyond what the settings file can hold.
+std::optional<int16_t> LevelFor(int16_t entry, int16_t level) {
+  if (entry == Shown(level)) return level;
+  const int fahrenheit = FahrenheitLevelForShown(entry);
+  if (fahrenheit < INT16_MIN || fahrenheit > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(fahrenheit);
+}
+
 BOOL OnInitDialog(HWND hdlg) {
-  SetDlgItemInt(hdlg, IDC_LEVEL2, AsDialogValue(Level2), FALSE);
-  SetDlgItemInt(hdlg, IDC_LEVEL1, AsDialogValue(Level1), FALSE);
-  SetDlgItemInt(hdlg, IDC_NORMAL, AsDialogValue(Normal), FALSE);
+  SetDlgItemInt(hdlg, IDC_LEVEL2, AsDialogValue(Shown(Level2)), FALSE);
+  SetDlgItemInt(hdlg, IDC_LEVEL1, AsDialogValue(Shown(Level1)), FALSE);
+  SetDlgItemInt(hdlg, IDC_NORMAL, AsDialogValue(Shown(Normal)), FALSE);
   // The unit is the panel's legend, which a screen reader cannot read.
   win16::DescribeDlgItem(hdlg, IDC_LEVEL2, TemperatureUnit());
   win16::DescribeDlgItem(hdlg, IDC_LEVEL1, TemperatureUnit());
@@ -43,12 +62,16 @@ void OnOk(HWND hdlg) {
   const int16_t TempL2 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL2, nullptr, FALSE));
   const int16_t TempL1 = FromDialogValue(GetDlgItemInt(hdlg, IDC_LEVEL1, nullptr, FALSE));
   const int16_t TempNormal = FromDialogValue(GetDlgItemInt(hdlg, IDC_NORMAL, nullptr, FALSE));
-  if (TempL2 > TempL1 && TempL1 > TempNormal) {
+  // In order in either unit: a higher Celsius level is a higher Fahrenheit one.
+  const std::optional<int16_t> NewL2 = LevelFor(TempL2, Level2);
+  const std::optional<int16_t> NewL1 = LevelFor(TempL1, Level1);
+  const std::optional<int16_t> NewNormal = LevelFor(TempNormal, Normal);
+  if (TempL2 > TempL1 && TempL1 > TempNormal && NewL2 && NewL1 && NewNormal) {
     // The click plays out before the new levels take over.
     PlayCue(3);
-    Level2 = TempL2;
-    Level1 = TempL1;
-    Normal = TempNormal;
+    Level2 = *NewL2;
+    Level1 = *NewL1;
+    Normal = *NewNormal;
     EndDialog(hdlg, TRUE);
   } else {
     // Refused: the entries stay as typed.

@@ -69,6 +69,7 @@ LRESULT OnCommand(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case IDM_ABOUT:         return DoAbout(hwnd);
     case IDM_CALIBRATE:     return DoCalibrate(hwnd);
     case IDM_STARTATLOGIN:  return DoStartAtLogin(hwnd);
+    case IDM_CELSIUS:       return DoCelsius(hwnd);
     default:                return DefWindowProc(hwnd, msg, wParam, lParam);
   }
   // clang-format on

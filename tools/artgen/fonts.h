@@ -12,6 +12,7 @@ const PixelFont& TitleFont();
 // capitals to the baseline; the panel slants them.
 const PixelFont& LogoFont();
 
-// The legend's roman degree ring (8 x 8) and capital F (14 x 19).
+// The legend's roman degree ring (8 x 8) and capitals F and C (14 x 19).
 const PixelGlyph& LegendDegree();
 const PixelGlyph& LegendF();
+const PixelGlyph& LegendC();

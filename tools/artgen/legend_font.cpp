@@ -40,4 +40,29 @@ const PixelGlyph& LegendF() {
   return f;
 }
 
+// A roman C: heavy on the left where the stress lies, hairlines at the top
+// and bottom, and a beak on the upper terminal like the F's.
+const PixelGlyph& LegendC() {
+  static const PixelGlyph c{'C', 0, {".....#######.#",
+                                     "...###.....###",
+                                     "..###.......##",
+                                     ".###.........#",
+                                     ".###.........#",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     "###...........",
+                                     ".###.........#",
+                                     ".###........##",
+                                     "..###......##.",
+                                     "...####..###..",
+                                     ".....#####...."}};
+  return c;
+}
+
 // clang-format on

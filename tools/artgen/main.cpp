@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   try {
     bool ok = WriteFile(folder / "panel.bmp", EncodeBmp(DrawPanel(), kPanelPalette));
+    ok = WriteFile(folder / "panel_celsius.bmp",
+                   EncodeBmp(DrawPanel(LegendUnit::kCelsius), kPanelPalette)) &&
+         ok;
     for (int glyph = 0; glyph < static_cast<int>(kGlyphPatterns.size()); ++glyph)
       ok = WriteFile(folder / GlyphFileName(glyph),
                      EncodeBmp(DrawGlyph(kGlyphPatterns[glyph]), kPanelPalette)) &&

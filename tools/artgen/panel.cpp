@@ -93,10 +93,12 @@ void DrawDimCells(IndexedImage& panel) {
   for (int left : kCellLefts) panel.Paste(cell, left, kCellTop);
 }
 
-void DrawLegend(IndexedImage& panel) {
+// The letter stands in the F's box whichever it is.
+void DrawLegend(IndexedImage& panel, LegendUnit unit) {
   auto black = [](int, int) { return kBlack; };
   PaintInk(panel, GlyphInk(LegendDegree()), kDegreeLeft, kDegreeTop, black);
-  PaintInk(panel, GlyphInk(LegendF()), kFLeft, kFTop, black);
+  const PixelGlyph& letter = unit == LegendUnit::kCelsius ? LegendC() : LegendF();
+  PaintInk(panel, GlyphInk(letter), kFLeft, kFTop, black);
 }
 
 // The logo burns like a flame, by rows: yellow in 114-120 with olive
@@ -137,7 +139,7 @@ void DrawLogo(IndexedImage& panel) {
 
 }  // namespace
 
-IndexedImage DrawPanel() {
+IndexedImage DrawPanel(LegendUnit unit) {
   IndexedImage panel(kPanelWidth, kPanelHeight, kLightGrey);
   panel.FillRect(0, kFaceBottom + 1, kPanelWidth - 1, kPanelHeight - 1, kWhite);
   DrawRaisedBevel(panel);
@@ -146,7 +148,7 @@ IndexedImage DrawPanel() {
   DrawTitle(panel);
   DrawWell(panel);
   DrawDimCells(panel);
-  DrawLegend(panel);
+  DrawLegend(panel, unit);
   DrawLogo(panel);
   return panel;
 }

@@ -71,10 +71,10 @@ inline void PrintTo(const GlyphFile& glyph, std::ostream* out) { *out << glyph.f
 inline constexpr int kGlyphWidth = 18, kGlyphHeight = 25;
 
 // Every file the generator writes, and nothing else.
-inline const std::array<std::string, 13> kArtFiles = {
-    "panel.bmp",  "digit0.bmp", "digit1.bmp",  "digit2.bmp", "digit3.bmp",
-    "digit4.bmp", "digit5.bmp", "digit6.bmp",  "digit7.bmp", "digit8.bmp",
-    "digit9.bmp", "star.bmp",   "thermeon.ico"};
+inline const std::array<std::string, 14> kArtFiles = {
+    "panel.bmp",  "panel_celsius.bmp", "digit0.bmp", "digit1.bmp",  "digit2.bmp",
+    "digit3.bmp", "digit4.bmp",        "digit5.bmp", "digit6.bmp",  "digit7.bmp",
+    "digit8.bmp", "digit9.bmp",        "star.bmp",   "thermeon.ico"};
 
 // The committed file parsed, or a failed test and an empty picture.
 IndexedPicture LoadCommittedBmp(const std::string& file);
