@@ -46,6 +46,8 @@ TEST(ProgramMenu, IsTheThreePopupsWithHelpAtTheRightEnd) {
         {"", 0},
         {"&Turn Off Alarm", IDM_TURNOFFALARM},
         {"", 0},
+        {"&Degrees Celsius", IDM_CELSIUS},
+        {"", 0},
         {"&Start at Login", IDM_STARTATLOGIN}}},
       {"&Help", {{"&Contents", IDM_HELPCONTENTS}, {"", 0}, {"&About Thermeon!...", IDM_ABOUT}}},
   };
@@ -130,7 +132,7 @@ TEST(WelcomeNotice, OpensInsideWindowCreationIgnoresEscapeAndClosesFromTheDeskto
     EXPECT_EQ(facts.owner, hWndMain);
     EXPECT_FALSE(win16::test::DescribeWindow(hWndMain).visible);
     // After the bitmaps, before the memory context and the settings.
-    EXPECT_EQ(win16::test::GetGdiUsage().bitmaps, bitmaps_before + 12);
+    EXPECT_EQ(win16::test::GetGdiUsage().bitmaps, bitmaps_before + 13);
     EXPECT_EQ(hMemoryDC, nullptr);
     EXPECT_EQ(Level1, 999);
     EXPECT_FALSE(facts.system_menu);

@@ -74,7 +74,7 @@ TEST(Startup, CapturesAndLoadsBeforeShowingAndLoadsCuesAfter) {
 
   ASSERT_TRUE(watcher.seen.has_value()) << "the main window was never shown";
   EXPECT_TRUE(watcher.seen->captured);
-  EXPECT_EQ(watcher.seen->live_bitmaps, bitmaps_before + 12) << "panel and eleven glyphs";
+  EXPECT_EQ(watcher.seen->live_bitmaps, bitmaps_before + 13) << "the two panels and eleven glyphs";
   EXPECT_EQ(watcher.seen->level1, 60) << "settings are read before the window is shown";
   EXPECT_FALSE(watcher.seen->cues_loaded) << "cues are loaded only after showing";
   EXPECT_NE(lpSound1, nullptr);
@@ -139,7 +139,7 @@ TEST(Shutdown, ReleasesEveryBitmapTheContextAndTheJoystick) {
   ASSERT_TRUE(host.Start());
   ASSERT_TRUE(host.Sample(PositionFor(500)));  // leaves a glyph selected in the memory context
   const win16::test::GdiUsage running = win16::test::GetGdiUsage();
-  EXPECT_EQ(running.bitmaps, before.bitmaps + 12);
+  EXPECT_EQ(running.bitmaps, before.bitmaps + 13);  // the two panels and eleven glyphs
   EXPECT_EQ(running.memory_dcs, before.memory_dcs + 1);
   EXPECT_EQ(running.window_dcs, before.window_dcs) << "no window context held between messages";
 
