@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "helpview/help_file.h"
+#include "helpview/topic_accessibility.h"
 
 namespace helpview {
 
@@ -73,6 +74,7 @@ QVariant SealedDocument::loadResource(int type, const QUrl& /*name*/) {
 }
 
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+  InstallTopicAccessibility();
   setDocument(new SealedDocument(this));
   // A link is only reported; the window decides whether it leads anywhere.
   setOpenLinks(false);

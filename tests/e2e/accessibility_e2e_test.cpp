@@ -311,6 +311,7 @@ TEST_F(MonitorWithScreenReader, HelpOpensWithTheFocusOnItsTopicAndEscapeClosesIt
     return e.type == kFocused && e.detail1 == 1 && e.name == "Contents" && e.role != "menu item";
   });
   ASSERT_TRUE(focused.has_value()) << "the help topic did not take the focus";
+  EXPECT_EQ(focused->role.toStdString(), "text");
   const QString title = "Thermeon! Help - Contents";
   TypeInto(title, {"Escape"});
   EXPECT_TRUE(WaitGone(title)) << "Escape did not close help";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -147,6 +148,27 @@ TEST_F(HelpWindowTest, TheKeyboardGoesBackAndForwardAndCloses) {
     Press(key, modifiers);
     EXPECT_FALSE(window_.isVisible()) << key;
   }
+}
+
+TEST_F(HelpWindowTest, ScreenReadersReadTheTopicAsTextNamedByItsTitle) {
+  window_.Open(path_, 2, 0);
+  QAccessibleInterface* topic = QAccessible::queryAccessibleInterface(Browser());
+  ASSERT_NE(topic, nullptr);
+  EXPECT_EQ(topic->role(), QAccessible::EditableText);
+  EXPECT_TRUE(topic->state().readOnly);
+  EXPECT_EQ(topic->text(QAccessible::Name), "Temperature levels");
+  QAccessibleTextInterface* text = topic->textInterface();
+  ASSERT_NE(text, nullptr) << "the topic has no text to read";
+  const QString words = text->text(0, text->characterCount());
+  EXPECT_EQ(words, Browser()->document()->toPlainText());
+  EXPECT_TRUE(words.contains("Level 2 > Level 1 > Normal")) << words.toStdString();
+  // The caret and the selection are the browser's.
+  text->setSelection(0, 0, 11);
+  EXPECT_EQ(Browser()->textCursor().selectedText(), "Temperature");
+  EXPECT_EQ(text->selectionCount(), 1);
+  text->setCursorPosition(3);
+  EXPECT_EQ(text->cursorPosition(), 3);
+  EXPECT_EQ(text->selectionCount(), 0);
 }
 
 TEST_F(HelpWindowTest, ShowsEachTopicFromItsTop) {
