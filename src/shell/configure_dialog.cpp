@@ -51,9 +51,8 @@ BOOL OnInitDialog(HWND hdlg) {
 // Without the refusal cue a refusal would pass unseen and unheard: the
 // system beep, and the first entry that is not above the one after it
 // focused with its text selected, which a screen reader then reads out.
-void ShowWhereTheOrderBreaks(HWND hdlg, int16_t TempL2, int16_t TempL1) {
+void ShowWhereTheOrderBreaks(HWND hdlg, int id) {
   MessageBeep(MB_OK);
-  const int id = TempL2 > TempL1 ? IDC_LEVEL1 : IDC_LEVEL2;
   SetFocus(GetDlgItem(hdlg, id));
   SendDlgItemMessage(hdlg, id, EM_SETSEL, 0, MAKELPARAM(0, -1));
 }
@@ -76,7 +75,14 @@ void OnOk(HWND hdlg) {
   } else {
     // Refused: the entries stay as typed.
     PlayCue(4);
-    if (UseWaveFile != 1) ShowWhereTheOrderBreaks(hdlg, TempL2, TempL1);
+    // In order but too far out for the file (a Celsius level beyond
+    // 18186 °C): the first entry that cannot be kept.
+    const int id = TempL2 <= TempL1       ? IDC_LEVEL2
+                   : TempL1 <= TempNormal ? IDC_LEVEL1
+                   : !NewL2               ? IDC_LEVEL2
+                   : !NewL1               ? IDC_LEVEL1
+                                          : IDC_NORMAL;
+    if (UseWaveFile != 1) ShowWhereTheOrderBreaks(hdlg, id);
   }
 }
 

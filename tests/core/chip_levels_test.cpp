@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/monitor_state.h"
 #include "core/temperature_units.h"
 
 namespace {
@@ -62,6 +63,21 @@ TEST(TemperatureUnits, ACelsiusLevelComesBackAsItself) {
     int fahrenheit, celsius;
   } kShown[] = {{999, 538}, {200, 94}, {194, 90}, {195, 91}, {32, 0}, {31, 0}, {30, -1}};
   for (const auto& k : kShown) EXPECT_EQ(CelsiusForFahrenheitLevel(k.fahrenheit), k.celsius);
+}
+
+// The unit shown, for every word beside a number (the edit boxes' too).
+TEST(TemperatureUnits, FollowTheCelsiusOption) {
+  ResetMonitorState();
+  EXPECT_STREQ(TemperatureUnit(), "\u00B0F");
+  EXPECT_EQ(ShownLevel(200), 200);
+  EXPECT_EQ(FahrenheitLevelForShown(200), 200);
+  ShowCelsius = 1;
+  EXPECT_STREQ(TemperatureUnit(), "\u00B0C");
+  EXPECT_EQ(ShownLevel(200), 94);
+  EXPECT_EQ(FahrenheitLevelForShown(94), 201);
+  ShowCelsius = 2;  // a flag other than 1 is off, as every flag of the file
+  EXPECT_STREQ(TemperatureUnit(), "\u00B0F");
+  ResetMonitorState();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "shell/dialog_driver.h"
 #include "shell/program_host.h"
 #include "shell/shell_test_support.h"
+#include "support/temp_dir.h"
+#include "win16/mmsystem/joystick/joystick_test_support.h"
 #include "win16/mmsystem/joystick/scripted/scripted_joystick.h"
 
 namespace {
@@ -209,6 +211,59 @@ TEST(CalibrationOfAPortInterface, StillConvertsWithTheStoredCalibration) {
   EXPECT_EQ(PortInterface, 1);
   host.Sample(PositionFor(168));
   EXPECT_EQ(Temperature, 77);
+}
+
+// Each kind of source as its driver describes it: only a joystick device
+// or a FIFO speaking its protocol is a port interface that calibrates.
+TEST(CalibrationOfEachSource, OnlyAPortInterfaceCalibrates) {
+  const struct {
+    const char* what;
+    std::function<std::string(const std::filesystem::path&, joytest::SysfsFixture&)> build;
+    bool port_interface;
+  } kSources[] = {
+      {"the processor's sensor",
+       [](const std::filesystem::path&, joytest::SysfsFixture& f) {
+         f.Input(f.Chip(0, "k10temp"), 1, "Tctl", "45000");
+         return std::string("cpu");
+       },
+       false},
+      {"a temperature file",
+       [](const std::filesystem::path&, joytest::SysfsFixture& f) {
+         f.Zone(0, "x86_pkg_temp", "45000");
+         return (f.root() / "class/thermal/thermal_zone0/temp").string();
+       },
+       false},
+      {"the simulated sensor",
+       [](const std::filesystem::path&, joytest::SysfsFixture&) { return std::string("sim"); },
+       false},
+      {"a FIFO",
+       [](const std::filesystem::path& dir, joytest::SysfsFixture&) {
+         joytest::MakeFifo(dir / "js0");
+         return (dir / "js0").string();
+       },
+       true},
+  };
+  for (const auto& source : kSources) {
+    SCOPED_TRACE(source.what);
+    TempDir dir;
+    joytest::SysfsFixture sysfs(dir.path() / "sys");
+    setenv("THERMEON_SYSFS_ROOT", sysfs.root().c_str(), 1);
+    shell_test::WriteSettings("[Temperature]\nCalibrate=168\n");
+    {
+      ProgramHost host(source.build(dir.path(), sysfs));
+      testing::internal::CaptureStderr();
+      ASSERT_TRUE(host.Start());
+      testing::internal::GetCapturedStderr();
+      EXPECT_EQ(PortInterface, source.port_interface ? 1 : 0);
+      int notices = 0;
+      AnswerNotices([&](const win16::test::MessageBoxFacts&) { ++notices; });
+      const auto shown = RunCalibration(host, {Press(Qt::Key_Escape), nullptr, nullptr});
+      EXPECT_EQ(notices, source.port_interface ? 0 : 1);
+      EXPECT_EQ(shown.size(), source.port_interface ? 1u : 0u) << "Step 1 on a port interface";
+      EXPECT_EQ(CalibrateA, 168.0);
+    }
+    unsetenv("THERMEON_SYSFS_ROOT");
+  }
 }
 
 }  // namespace

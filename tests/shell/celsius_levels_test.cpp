@@ -114,6 +114,34 @@ TEST_F(CelsiusLevels, RefusesOutOfOrderAndLevelsTheFileCannotHold) {
   }
 }
 
+// With wave cues off a refusal shows where: for a level the file cannot
+// hold, the entry that holds it.
+TEST_F(CelsiusLevels, ARefusedLevelTooFarOutTakesTheFocus) {
+  Start("[Temperature]\nNormal=100\nLevel 1=150\nLevel 2=200\n[Settings]\nCelsius=1\n");
+  const struct {
+    Levels typed;
+    int focused;
+  } kCases[] = {
+      {{"20000", "70", "40"}, IDC_LEVEL2},
+      {{"90", "70", "45536"}, IDC_NORMAL},  // -20000 °C, taken as the 16 bits typed
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed.level2 + " " + c.typed.normal);
+    int focused = 0;
+    shell_test::OpenFromMenu(host_, Qt::Key_O, Qt::Key_C, dialogs::TemplateName(IDD_CONFIGURE),
+                             [&](const win16::test::DialogFacts& facts) {
+                               dialogs::Enter(facts.hdlg, IDC_LEVEL2, c.typed.level2.c_str());
+                               dialogs::Enter(facts.hdlg, IDC_LEVEL1, c.typed.level1.c_str());
+                               dialogs::Enter(facts.hdlg, IDC_NORMAL, c.typed.normal.c_str());
+                               dialogs::Key(facts.hdlg, Qt::Key_Return);
+                               EXPECT_TRUE(dialogs::IsOpen(facts.hdlg));
+                               focused = dialogs::FocusedId(facts.hdlg);
+                             });
+    EXPECT_EQ(focused, c.focused);
+    EXPECT_EQ(Normal, 100);
+  }
+}
+
 // Level 1 typed as 60 °C: no warning while the readout shows 58 or less, the
 // warning by the time it shows 60, and the alert in °C.
 TEST_F(CelsiusLevels, ALevelTypedInCelsiusFiresByTheTimeTheReadoutShowsIt) {
