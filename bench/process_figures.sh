@@ -27,9 +27,10 @@
 # its writing, at a random moment of the poll, to the first changed pixel
 # of the monitor's window: on the FIFO and on the one-chip sensor.
 #
-# With "alarm" after the seconds, the monitor's levels are 50 and 60 °F with
-# a continuous alarm and beeps, so at 77 °F it is at Level 2 and repeats the
-# alarm at every sample, bringing its window forward. Beside it then runs
+# With "alarm" after the seconds, the monitor on the FIFO runs alone, its
+# levels 50 and 60 °F with a continuous alarm and beeps, so at 77 °F it is
+# at Level 2 and repeats the alarm at every sample, bringing its window
+# forward. Beside it then runs
 # `beeper`, which beeps at every poll period and does nothing else, and
 # `beeper --silent`, the same without the beep: the difference is what the
 # beeps cost by themselves.
@@ -150,13 +151,20 @@ start_monitor fifo THERMEON_JOYSTICK="$work/js0"
 feed_joystick "$work/js0" &
 feeder_fifo=$!
 pids="$pids $feeder_fifo"
-start_monitor cpu THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$one"
-start_monitor big THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$big"
+# Two monitors in an alarm would take the window from each other at every
+# sample, waking every program on the desktop: an alarm runs on the FIFO
+# alone, and its peers feed the one-chip fixture.
+probed="fifo"
 feed_sensor "$one_input" &
 feeder_cpu=$!
 pids="$pids $feeder_cpu"
-feed_sensor "$big_input" &
-pids="$pids $!"
+if [ "$mode" != alarm ]; then
+  probed="fifo cpu"
+  start_monitor cpu THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$one"
+  start_monitor big THERMEON_JOYSTICK=cpu THERMEON_SYSFS_ROOT="$big"
+  feed_sensor "$big_input" &
+  pids="$pids $!"
+fi
 for peer in $peers; do
   # unshare execs the peer in its own place: the same process.
   unshare -m --propagation private sh -c 'mount --bind "$0" /sys/class && exec "$1"' "$one/class" "$peer" \
@@ -264,9 +272,9 @@ echo
 # The FIFO keeps a writer while its feeder makes way for the probe.
 exec 5>"$work/js0"
 probe_readout fifo joystick "$work/js0" "$feeder_fifo"
-probe_readout cpu cpu "$one_input" "$feeder_cpu"
+has cpu && probe_readout cpu cpu "$one_input" "$feeder_cpu"
 echo "a new value to the first changed pixel, over $trials values written at random moments (ms):"
-for name in fifo cpu; do
+for name in $probed; do
   printf -- "- %s: %s\n  (%s)\n" "$(label_of "$name")" "$(tail -n 1 "$work/$name.latency")" "$(head -n 1 "$work/$name.latency")"
 done
 
@@ -276,7 +284,7 @@ verdict() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "met" : "NOT MET" 
 goal() { # TEXT VALUE GOAL
   printf "%s: %.2f (goal: at most %s) %s\n" "$1" "$2" "$3" "$(verdict "$2" "$3")"
 }
-for name in fifo cpu; do
+for name in $probed; do
   what=$(label_of "$name")
   if [ "$mode" = alarm ]; then
     has psensor || continue
