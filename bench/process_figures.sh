@@ -257,10 +257,16 @@ done
 # The time to the panel's pixels, with the peers and yardsticks gone so
 # nothing covers the window.
 for name in $names; do
-  case $name in fifo | cpu | big) ;; *) kill "$(cat "$work/$name.pid")" 2>/dev/null || true ;; esac
+  case $name in fifo | cpu | big) ;; *) stop_desktop_clients "$(cat "$work/$name.pid")" ;; esac
 done
 probe_readout() { # NAME KIND PATH FEEDER
-  window=$(xdotool search --all --pid "$(cat "$work/$1.pid")" --name '^Thermeon!$' 2>/dev/null | head -n 1)
+  # A search fails outright when a window goes while it looks.
+  window=""
+  for attempt in $(seq 20); do
+    window=$(xdotool search --all --pid "$(cat "$work/$1.pid")" --name '^Thermeon!$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.25
+  done
   [ -n "$window" ] || { echo "no window of $1 to probe" >&2; return 1; }
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   xdotool windowraise "$window"

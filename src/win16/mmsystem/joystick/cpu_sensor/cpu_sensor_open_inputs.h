@@ -14,9 +14,9 @@
 namespace win16 {
 
 // Besides the input last found hottest, a reading reads this share of the
-// others, in turn: every input is read again within this many readings (four
+// others, in turn: every input is read again within this many readings (six
 // seconds at the shortest poll period), and a one-chip machine reads one file.
-inline constexpr size_t kCpuSensorReadingsPerRound = 16;
+inline constexpr size_t kCpuSensorReadingsPerRound = 24;
 
 class CpuSensorOpenInputs {
  public:
