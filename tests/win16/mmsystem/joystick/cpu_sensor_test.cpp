@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_driver.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_input.h"
+#include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_open_inputs.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_search.h"
 #include "win16/mmsystem/joystick/cpu_sensor/cpu_sensor_sysfs.h"
 #include "win16/mmsystem/joystick/cpu_sensor_test_support.h"
@@ -290,7 +291,9 @@ void ExpectChoice(const Machine& machine) {
   std::vector<fs::path> expected;
   for (const char* input : machine.inputs) expected.push_back(dir.path() / input);
   EXPECT_EQ(files, expected) << Listed(found);
-  EXPECT_EQ(win16::CpuSensorReadHottest(*found), machine.celsius) << Listed(found);
+  win16::CpuSensorOpenInputs opened;
+  ASSERT_TRUE(opened.Open(*found)) << Listed(found);
+  EXPECT_EQ(opened.ReadHottest(), machine.celsius) << Listed(found);
 }
 
 TEST(CpuSensorSearch, FindsTheProcessorOnEveryMachine) {

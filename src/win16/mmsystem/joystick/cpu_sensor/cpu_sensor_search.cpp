@@ -213,16 +213,6 @@ std::optional<CpuSensorChoice> CpuSensorFind(const fs::path& sysfs_root) {
   return std::nullopt;
 }
 
-std::optional<double> CpuSensorReadHottest(const CpuSensorChoice& choice) {
-  std::optional<double> hottest;
-  for (const CpuSensorInput& input : choice.inputs) {
-    std::optional<double> celsius = CpuSensorRead(input);
-    if (!celsius) return std::nullopt;
-    hottest = hottest ? std::max(*hottest, *celsius) : *celsius;
-  }
-  return hottest;
-}
-
 std::string CpuSensorWhere(const CpuSensorChoice& choice) {
   std::string where = choice.inputs.size() > 1 ? "the hottest of " : "";
   for (size_t i = 0; i < choice.inputs.size(); ++i) {

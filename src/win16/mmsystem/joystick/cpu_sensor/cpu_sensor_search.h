@@ -32,10 +32,6 @@ struct CpuSensorChoice {
 // temperatures right now, or nullopt when there is none.
 std::optional<CpuSensorChoice> CpuSensorFind(const std::filesystem::path& sysfs_root);
 
-// The hottest reading of the choice's inputs, or nullopt when any of them
-// fails: a package whose sensor went may be the hot one.
-std::optional<double> CpuSensorReadHottest(const CpuSensorChoice& choice);
-
 // Which inputs the choice reads and where, in one line for the user:
 // "coretemp Package id 0 (/sys/class/hwmon/hwmon3/temp1_input)".
 std::string CpuSensorWhere(const CpuSensorChoice& choice);
