@@ -45,7 +45,7 @@ if(THERMEON_HARDEN AND NOT THERMEON_SANITIZE AND NOT THERMEON_FUZZ)
   add_link_options("$<${optimised}:-Wl,-z,relro;-Wl,-z,now>")
 
   # Whether this compiler with this C library checks the printf family
-  # (glibc before 2.40 can do it for gcc alone): where it does not, the
+  # (glibc before 2.40 does it for gcc alone): where it does not, the
   # monitor's only fortifiable calls are reads whose sizes the compiler
   # proves safe, and lintian sees no checked function in it.
   set(probe ${CMAKE_BINARY_DIR}/fortify_probe)
@@ -57,7 +57,8 @@ if(THERMEON_HARDEN AND NOT THERMEON_SANITIZE AND NOT THERMEON_FUZZ)
   unset(CMAKE_TRY_COMPILE_TARGET_TYPE)
   set(THERMEON_PRINTF_FORTIFIED OFF)
   if(fortify_probe_built)
-    file(STRINGS ${probe}/probe.a checked REGEX "__fprintf_chk")
+    # gcc calls __fprintf_chk, clang with glibc 2.40 or later __vfprintf_chk.
+    file(STRINGS ${probe}/probe.a checked REGEX "printf_chk")
     if(checked)
       set(THERMEON_PRINTF_FORTIFIED ON)
     endif()

@@ -252,7 +252,11 @@ TEST_F(DebianPackage, LintianFindsNoErrorAndNoHardeningGap) {
   const QString verdict = QString::fromUtf8(lintian.output);
   EXPECT_FALSE(verdict.contains(QRegularExpression("^[EW]: ", QRegularExpression::MultilineOption)))
       << lintian.output.toStdString();
-  EXPECT_FALSE(verdict.contains(" hardening-")) << lintian.output.toStdString();
+  // An override the compiler made needless (clang with a newer C library
+  // checks what gcc's build proves safe) is no gap.
+  EXPECT_FALSE(verdict.contains(QRegularExpression("^(?!.*unused-override).* hardening-",
+                                                   QRegularExpression::MultilineOption)))
+      << lintian.output.toStdString();
 }
 
 // What lintian does not look at as well: every source was compiled with
