@@ -186,7 +186,7 @@ TEST_F(MonitorWithScreenReader, TheLevelsEditsAreNamedByTheirLabelsGroupAndUnit)
 
 TEST_F(MonitorWithScreenReader, ARefusedOkTakesTheFocusToWhereTheOrderBreaks) {
   TypeInto("Thermeon!", {"alt+o", "c"});
-  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "Configure did not take the focus";
+  ASSERT_TRUE(FocusComesTo("button", "OK")) << "Configure did not take the focus";
   // Level 2 and Level 1 both 150: Level 2 is not above the next one.
   TypeInto("Configure", {"Tab", "Tab", "Tab"});
   ASSERT_TRUE(FocusComesTo("text", "Level 2"));
@@ -213,7 +213,7 @@ TEST_F(MonitorWithScreenReader, TheReadoutSaysTheAlarmIsOffForAsLongAsItIs) {
   // Enable, with OK, in Alarm Settings: from OK past Cancel and Help to the
   // pair's chosen button, Disable; Up chooses Enable.
   TypeInto("Thermeon!", {"alt+o", "a"});
-  ASSERT_TRUE(FocusComesTo("push button", "OK"));
+  ASSERT_TRUE(FocusComesTo("button", "OK"));
   TypeInto("Alarm Settings", {"Tab", "Tab", "Tab"});
   ASSERT_TRUE(FocusComesTo("radio button", "Disable"));
   TypeInto("Alarm Settings", {"Up", "Return"});
@@ -239,7 +239,7 @@ TEST_F(WelcomedByScreenReader, TheNoticesAreAlertsWithTheirText) {
   ASSERT_TRUE(WaitGone(kWelcome));
 
   TypeInto("Thermeon!", {"alt+h", "a"});
-  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "About did not take the focus";
+  ASSERT_TRUE(FocusComesTo("button", "OK")) << "About did not take the focus";
   std::size_t about = 0;
   tree = TreeWith("About Thermeon! ", &about);
   ASSERT_LT(about, tree.size()) << "no About box in the tree";
@@ -253,7 +253,7 @@ TEST_F(MonitorWithScreenReader, TheReadoutTakesTheFocusAndTabReachesIt) {
   ASSERT_TRUE(FocusComesTo("image", "CPU Temperature, no reading")) << "the readout has no focus";
   // A dialog takes it away; closing the dialog gives it back.
   TypeInto("Thermeon!", {"alt+o", "c"});
-  ASSERT_TRUE(FocusComesTo("push button", "OK"));
+  ASSERT_TRUE(FocusComesTo("button", "OK"));
   TypeInto("Configure", {"Escape"});
   ASSERT_TRUE(WaitGone("Configure"));
   ASSERT_TRUE(FocusComesTo("image", "CPU Temperature, no reading")) << "the focus did not return";
@@ -274,7 +274,7 @@ TEST_F(MonitorWithScreenReader, TheReadoutTakesTheFocusAndTabReachesIt) {
 TEST_F(MonitorWithScreenReader, AlarmSettingsHasRadioButtonsWithOneTabStopAtTheChosenOne) {
   TypeInto("Thermeon!", {"alt+o", "t"});  // Turn Off Alarm: Disable is the chosen one
   TypeInto("Thermeon!", {"alt+o", "a"});
-  ASSERT_TRUE(FocusComesTo("push button", "OK")) << "Alarm Settings did not take the focus";
+  ASSERT_TRUE(FocusComesTo("button", "OK")) << "Alarm Settings did not take the focus";
   std::size_t dialog = 0;
   const std::vector<AccessibleNode> tree = TreeWith("Alarm Settings", &dialog);
   ASSERT_LT(dialog, tree.size());

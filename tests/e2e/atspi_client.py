@@ -41,6 +41,19 @@ def say(*fields):
     sys.stdout.flush()
 
 
+# One role, two names: AT-SPI 2.46 (Debian 12) calls a push button "push
+# button", 2.56 (Debian 13) "button", and Qt 6.4 and 6.8 follow them. The
+# tests use the newer name on both.
+RENAMED_ROLES = {"push button": "button"}
+
+
+def role_of(obj):
+    # From the role itself, as a screen reader acts on it, named by the
+    # AT-SPI library rather than by the toolkit's words for it.
+    name = Atspi.role_get_name(obj.getRole())
+    return RENAMED_ROLES.get(name, name)
+
+
 def application_of(obj):
     try:
         return obj.get_application().name
@@ -53,7 +66,7 @@ def on_event(event, watched):
     if source is None or application_of(source) not in watched:
         return
     try:
-        say("event", event.type, event.detail1, source.getRoleName(), clean(source.name),
+        say("event", event.type, event.detail1, role_of(source), clean(source.name),
             clean(source.description))
     except Exception:  # gone while being looked at
         pass
@@ -61,7 +74,7 @@ def on_event(event, watched):
 
 def dump(obj, depth):
     try:
-        say("node", depth, obj.getRoleName(), clean(obj.name), clean(obj.description))
+        say("node", depth, role_of(obj), clean(obj.name), clean(obj.description))
         for i in range(obj.childCount):
             child = obj.getChildAtIndex(i)
             if child is not None:
@@ -96,8 +109,9 @@ def wait_for_launcher():
 def main():
     if not wait_for_launcher():
         sys.exit("no accessibility bus launcher on the session bus")
-    global pyatspi  # imported only once the launcher is there
+    global pyatspi, Atspi  # imported only once the launcher is there
     import pyatspi
+    from gi.repository import Atspi
 
     watched = set(sys.argv[1:])
     listener = lambda event: on_event(event, watched)

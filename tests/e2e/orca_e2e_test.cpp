@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -57,20 +59,27 @@ class OrcaLog {
     return text_.right(600);
   }
 
-  // Everything Orca has spoken so far, line by line.
-  QStringList Spoken() const {
+  // Everything Orca has spoken so far as one run of words: its utterances
+  // in order, each without the period it may end with (not an ellipsis),
+  // joined by spaces.
+  // Orca 43 says "Enable." then "selected radio button", Orca 48 "Enable
+  // selected radio button."; both read "Enable selected radio button".
+  QString Words() const {
     static const QRegularExpression kSpeech("SPEECH OUTPUT: '(.*)' ?\\{'established");
     QByteArray text;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       text = text_;
     }
-    QStringList lines;
+    QStringList utterances;
     for (const QByteArray& line : text.split('\n')) {
       const QRegularExpressionMatch match = kSpeech.match(QString::fromUtf8(line));
-      if (match.hasMatch()) lines << match.captured(1).trimmed();
+      if (!match.hasMatch()) continue;
+      QString utterance = match.captured(1).trimmed();
+      if (utterance.endsWith('.') && !utterance.endsWith("...")) utterance.chop(1);
+      if (!utterance.isEmpty()) utterances << utterance;
     }
-    return lines;
+    return utterances.join(' ');
   }
 
  private:
@@ -140,7 +149,7 @@ class MonitorUnderOrca : public MonitorOnDesktopFixture {
     // Orca refuses to run beside another Orca of the same user, anywhere
     // on the machine, and then ends at once.
     QDeadlineTimer deadline(kOrcaStartMs);
-    while (!Says("Screen reader on\\.", 200)) {
+    while (!Says("Screen reader on", 200)) {
       if (orca_.state() == QProcess::NotRunning || deadline.hasExpired()) {
         GTEST_SKIP() << "orca did not come up: " << orca_.readAll().right(400).toStdString()
                      << "; its log ends: " << log_.Tail().toStdString();
@@ -148,23 +157,49 @@ class MonitorUnderOrca : public MonitorOnDesktopFixture {
     }
   }
 
-  // Waits until Orca says words matching `pattern`, after what the last
-  // call found.
+  // Waits until Orca says words matching `pattern`, whole words, after
+  // what the last call found.
   bool Says(const QString& pattern, int timeout_ms = kWaitMs) {
-    const QRegularExpression words(QRegularExpression::anchoredPattern(pattern));
+    const QRegularExpression words(QString("(?<![^ ])(?:%1)(?![^ ])").arg(pattern));
     QDeadlineTimer deadline(timeout_ms);
     do {
-      const QStringList spoken = log_.Spoken();
-      for (qsizetype i = heard_; i < spoken.size(); ++i) {
-        if (words.match(spoken[i]).hasMatch()) {
-          heard_ = i + 1;
-          return true;
-        }
+      const QRegularExpressionMatch match = words.match(log_.Words(), heard_);
+      if (match.hasMatch()) {
+        heard_ = match.capturedEnd();
+        return true;
       }
       QThread::msleep(50);
     } while (!deadline.hasExpired());
     return false;
   }
+
+  // The sensor reading `reading` once every half second while it lives,
+  // however long Orca takes: one silent for 3 s reads as none.
+  class SteadySensor {
+   public:
+    SteadySensor(MonitorUnderOrca* test, int reading)
+        : feeder_([this, test, reading] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            do {
+              test->Feed(reading);
+            } while (
+                !stop_.wait_for(lock, std::chrono::milliseconds(500), [this] { return done_; }));
+          }) {}
+    ~SteadySensor() {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+      }
+      stop_.notify_one();
+      feeder_.join();
+    }
+
+   private:
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool done_ = false;
+    std::thread feeder_;
+  };
 
   OrcaLog log_;
   AccessibilityBus bus_;
@@ -173,8 +208,11 @@ class MonitorUnderOrca : public MonitorOnDesktopFixture {
 };
 
 TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings) {
-  // Each step: its keys (into that window), then what Orca must say, in
-  // this order, among its other words (the keys it echoes).
+  // Each step: its keys, into that window brought forward or, with none,
+  // where the focus is (an open menu, which bringing its window forward
+  // would close); then what Orca must say, in this order, among its other
+  // words (the keys it echoes). Orca's words for a role change with its
+  // release: a push button is a "push button" to Orca 43, a "button" to 48.
   struct Step {
     const char* window;
     QStringList keys;
@@ -183,31 +221,38 @@ TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings
   const Step steps[] = {
       {nullptr,
        {},
-       {"alert Welcome to Thermeon! for Windows\\.",
+       {"alert Welcome to Thermeon! for Windows",
         "The operation of this software requires a hardware component\\.  Please see the "
-        "README\\.TXT file for details\\.",
-        "OK push button\\."}},
+        "README\\.TXT file for details",
+        "OK (push )?button"}},
       {"Welcome to Thermeon! for Windows",
        {"Return"},
-       {"Thermeon! frame\\.", "CPU Temperature( 77 \u00B0F|, no reading) image\\."}},
+       {"Thermeon!( frame)?", "CPU Temperature( 77 \u00B0F|, no reading) image"}},
       // The window's one stop: the focus stays.
       {"Thermeon!", {"Tab"}, {"tab"}},
+      // The menu is open before its letter is typed: a letter typed ahead
+      // of it goes to the window instead.
+      {"Thermeon!", {"alt+o"}, {"Configuration\\.\\.\\."}},
       // Its OK, focused as the dialog comes up, Orca speaks only when the
       // dialog's activation reaches it first, which it may not.
-      {"Thermeon!", {"alt+o", "a"}, {"Alarm Settings dialog\\."}},
-      {"Alarm Settings", {"Tab"}, {"Cancel push button\\."}},
-      {"Alarm Settings", {"Tab"}, {"Help push button\\."}},
-      {"Alarm Settings", {"Tab"}, {"Enable\\.", "selected radio button", "Alarm\\."}},
-      {"Alarm Settings", {"Tab"}, {"Use Wave File check box not checked\\.", "Action\\."}},
-      {"Alarm Settings", {"Escape"}, {"Thermeon! frame\\.", "CPU Temperature 77 \u00B0F image\\."}},
+      {nullptr, {"a"}, {"Alarm Settings dialog"}},
+      {"Alarm Settings", {"Tab"}, {"Cancel (push )?button"}},
+      {"Alarm Settings", {"Tab"}, {"Help (push )?button"}},
+      {"Alarm Settings", {"Tab"}, {"Enable selected radio button", "Alarm"}},
+      {"Alarm Settings", {"Tab"}, {"Use Wave File check box not checked", "Action"}},
+      {"Alarm Settings", {"Escape"}, {"Thermeon!( frame)?", "CPU Temperature 77 \u00B0F image"}},
   };
+  const SteadySensor sensor(this, 500);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys.join(' ').toStdString());
-    Feed(500);  // a sensor silent for 3 s reads as none
-    if (step.window != nullptr) TypeInto(step.window, step.keys);
+    if (step.window != nullptr) {
+      TypeInto(step.window, step.keys);
+    } else {
+      for (const QString& key : step.keys) desktop_.Run("xdotool", {"key", key});
+    }
     for (const QString& words : step.said) {
       ASSERT_TRUE(Says(words)) << "Orca did not say \"" << words.toStdString()
-                               << "\"; it said: " << log_.Spoken().join(" | ").toStdString();
+                               << "\"; it said: " << log_.Words().toStdString();
     }
   }
 }
