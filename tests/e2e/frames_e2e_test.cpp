@@ -101,8 +101,7 @@ TEST_F(FramesOnDesktop, DialogsAskForATitleBarOnlyAndGoAndComeBackWithTheMainWin
 
   // openbox draws a close box all the same; it and Alt+F4 close the
   // notice as its OK does.
-  TypeInto(kWelcomeCaption, {"alt+F4"});
-  ASSERT_TRUE(WaitGone(kWelcomeCaption)) << "openbox's Close left the welcome notice open";
+  ASSERT_TRUE(CloseWithAltF4(kWelcomeCaption)) << "openbox's Close left the welcome notice open";
   const unsigned long main = Window(kMainCaption);
   ASSERT_NE(main, 0u);
 
@@ -150,8 +149,7 @@ TEST_F(FramesOnDesktop, DialogsAskForATitleBarOnlyAndGoAndComeBackWithTheMainWin
   Xdotool({"windowactivate", QString::number(about)});
   EXPECT_EQ(WaitForBoth(main, about, "Normal"), (std::pair<QString, QString>("Normal", "Normal")));
 
-  TypeInto(kAboutCaption, {"alt+F4"});
-  EXPECT_TRUE(WaitGone(kAboutCaption)) << "openbox's Close left the About box open";
+  EXPECT_TRUE(CloseWithAltF4(kAboutCaption)) << "openbox's Close left the About box open";
   EXPECT_NE(desktop_.FindWindow(kMainCaption, 0), 0u);
 }
 

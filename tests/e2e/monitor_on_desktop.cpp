@@ -61,8 +61,19 @@ void MonitorOnDesktopFixture::TypeInto(const QString& title, const QStringList& 
   }
 }
 
-bool MonitorOnDesktopFixture::WaitGone(const QString& title) {
-  QDeadlineTimer deadline(kWaitMs);
+bool MonitorOnDesktopFixture::CloseWithAltF4(const QString& title) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const unsigned long window = desktop_.FindWindow(title, 0);
+    if (window == 0) return true;
+    if (!desktop_.Activate(window, kWaitMs)) continue;
+    desktop_.Run("xdotool", {"key", "alt+F4"});
+    if (WaitGone(title, kWaitMs / 3)) return true;
+  }
+  return false;
+}
+
+bool MonitorOnDesktopFixture::WaitGone(const QString& title, int timeout_ms) {
+  QDeadlineTimer deadline(timeout_ms);
   while (!deadline.hasExpired()) {
     if (desktop_.FindWindow(title, 0) == 0) return true;
     QThread::msleep(100);

@@ -49,7 +49,12 @@ class MonitorOnDesktopFixture : public testing::Test {
   // `keys` (xdotool key names) into it one after the other.
   void TypeInto(const QString& title, const QStringList& keys);
   // Waits until no visible window carries `title`.
-  bool WaitGone(const QString& title);
+  bool WaitGone(const QString& title, int timeout_ms = kWaitMs);
+  // Closes the window titled `title` with the window manager's Alt+F4 and
+  // waits until it is gone. On a loaded machine openbox can lose the key
+  // while it is still moving the focus, so it is pressed again, up to
+  // three times, each only while that window is the active one.
+  bool CloseWithAltF4(const QString& title);
 
   // The monitor's settings file, in the private home.
   std::filesystem::path SettingsPath() const;
