@@ -217,6 +217,10 @@ TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings
     const char* window;
     QStringList keys;
     QStringList said;
+    // Keys a loaded desktop may lose (the menu's Alt+O, seen so once in a
+    // run of the whole suite): asked again, after an Escape, while Orca
+    // says nothing of them.
+    bool ask_again = false;
   };
   const Step steps[] = {
       {nullptr,
@@ -232,7 +236,7 @@ TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings
       {"Thermeon!", {"Tab"}, {"tab"}},
       // The menu is open before its letter is typed: a letter typed ahead
       // of it goes to the window instead.
-      {"Thermeon!", {"alt+o"}, {"Configuration\\.\\.\\."}},
+      {"Thermeon!", {"alt+o"}, {"Configuration\\.\\.\\."}, true},
       // Its OK, focused as the dialog comes up, Orca speaks only when the
       // dialog's activation reaches it first, which it may not.
       {nullptr, {"a"}, {"Alarm Settings dialog"}},
@@ -245,12 +249,19 @@ TEST_F(MonitorUnderOrca, SpeaksTheWelcomeTheWindowTheTemperatureAndAlarmSettings
   const SteadySensor sensor(this, 500);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys.join(' ').toStdString());
-    if (step.window != nullptr) {
-      TypeInto(step.window, step.keys);
-    } else {
-      for (const QString& key : step.keys) desktop_.Run("xdotool", {"key", key});
+    bool first_heard = false;
+    for (int attempt = 0;; ++attempt) {
+      if (step.window != nullptr) {
+        TypeInto(step.window, step.keys);
+      } else {
+        for (const QString& key : step.keys) desktop_.Run("xdotool", {"key", key});
+      }
+      if (!step.ask_again) break;
+      first_heard = Says(step.said.front(), kWaitMs / 6);
+      if (first_heard || attempt == 2) break;
+      desktop_.Run("xdotool", {"key", "Escape"});
     }
-    for (const QString& words : step.said) {
+    for (const QString& words : step.said.mid(first_heard ? 1 : 0)) {
       ASSERT_TRUE(Says(words)) << "Orca did not say \"" << words.toStdString()
                                << "\"; it said: " << log_.Words().toStdString();
     }
