@@ -47,6 +47,11 @@ class DebianPackage : public testing::Test {
     ASSERT_EQ(build_.exit_code, 0) << build_.output.toStdString();
     ASSERT_FALSE(deb_.isEmpty()) << build_.output.toStdString();
   }
+  // The package's files, unpacked into `tree`.
+  static bool Unpack(const TempDir& tree) {
+    return RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())})
+               .exit_code == 0;
+  }
   static QString Field(const char* name) {
     return QString::fromUtf8(RunTool("dpkg-deb", {"-f", deb_, name}).output).trimmed();
   }
@@ -92,8 +97,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
   // Each library a shipped binary links, by the package of this system that
   // holds it, whatever this release calls that (Debian 13's t64 names).
   TempDir tree;
-  ASSERT_EQ(
-      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  ASSERT_TRUE(Unpack(tree));
   QStringList linked;
   const QRegularExpression needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
   for (const auto& entry : fs::recursive_directory_iterator(tree.path())) {
@@ -133,8 +137,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheBinariesLink) {
 // of the shipped binaries may import one.
 TEST_F(DebianPackage, NoBinaryImportsQtsPrivateInterface) {
   TempDir tree;
-  ASSERT_EQ(
-      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  ASSERT_TRUE(Unpack(tree));
   int binaries = 0;
   for (const auto& entry : fs::directory_iterator(tree.path() / "usr/lib/thermeon")) {
     const QString path = QString::fromStdString(entry.path().string());
@@ -179,8 +182,7 @@ TEST_F(DebianPackage, HoldsTheInstallTreeUnderUsrOwnedByRoot) {
 // plays nothing never maps them; what the package ships is stripped.
 TEST_F(DebianPackage, EachSoundLibraryIsLinkedByItsModuleAlone) {
   TempDir tree;
-  ASSERT_EQ(
-      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  ASSERT_TRUE(Unpack(tree));
   const struct {
     const char* file;
     std::vector<const char*> needs, needs_not;
@@ -217,8 +219,7 @@ TEST_F(DebianPackage, EachSoundLibraryIsLinkedByItsModuleAlone) {
 // licence is CC0).
 TEST_F(DebianPackage, SaysItIsFreeSoftwareUnderTheGpl) {
   TempDir tree;
-  ASSERT_EQ(
-      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  ASSERT_TRUE(Unpack(tree));
   std::ifstream copyright_file(tree.path() / "usr/share/doc/thermeon/copyright");
   const std::string copyright((std::istreambuf_iterator<char>(copyright_file)), {});
   EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 the Thermeon! developers\n"
@@ -276,8 +277,7 @@ TEST_F(DebianPackage, EveryBinaryIsHardened) {
   EXPECT_GT(compiled, 0);
 
   TempDir tree;
-  ASSERT_EQ(
-      RunTool("dpkg-deb", {"-x", deb_, QString::fromStdString(tree.path().string())}).exit_code, 0);
+  ASSERT_TRUE(Unpack(tree));
   const struct {
     const char* file;
     bool program;
